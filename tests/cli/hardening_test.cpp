@@ -3,9 +3,11 @@
 // standard output; every valid text, however odd or large, gives a summary.
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "abrivo/internal/text/Encoding.h"
@@ -67,6 +69,31 @@ TEST(CliBadInput, InvalidBytesFailWithTheirOffset) {
       {"GBK: bad trail byte", {"-e", "gbk"}, "ab\xB5\x20", "<stdin>: not valid GBK at byte 2"},
       {"GBK: 0xFF", {"-e", "gbk"}, "\xB5\xC4\xFF\xA1", "<stdin>: not valid GBK at byte 2"},
       {"GBK: bad headline", {"-e", "gbk", "-t", "a\xB5"}, "e", "--title: not valid GBK at byte 1"},
+      // iconv reads 0x80 as the euro sign, but the engine would take it for
+      // a lead byte and step over the byte after it.
+      {"GBK: 0x80 alone", {"-e", "gbk"}, "\xB5\xC4\x80", "<stdin>: not valid GBK at byte 2"},
+      {"GBK: 0x80 before a character",
+       {"-e", "gbk"},
+       "ab\x80\xB5\xC4",
+       "<stdin>: not valid GBK at byte 2"},
+      {"GBK: 0x80 before ASCII",
+       {"-e", "gbk"},
+       "\x80"
+       "abc",
+       "<stdin>: not valid GBK at byte 0"},
+      {"GBK: 0xFF before a trail byte",
+       {"-e", "gbk"},
+       "a\xFF\xA1",
+       "<stdin>: not valid GBK at byte 1"},
+      {"GBK: trail byte 0x7F",
+       {"-e", "gbk"},
+       "\xB5\xC4\xB5\x7F",
+       "<stdin>: not valid GBK at byte 2"},
+      {"GBK: trail byte 0xFF", {"-e", "gbk"}, "\xB5\xFF", "<stdin>: not valid GBK at byte 0"},
+      {"GBK: 0x80 in the headline",
+       {"-e", "gbk", "-t", "\xB5\xC4\x80"},
+       "e",
+       "--title: not valid GBK at byte 2"},
       {"GB18030: four-byte form cut off",
        {"-e", "gb18030"},
        "e\x81\x30\x81",
@@ -209,13 +236,154 @@ TEST(CliBadInput, OddBatchLines) {
        "not valid JSON (at byte 21)"},
       {"lone surrogate escape", R"({"id":3,"content":"\ud800"})", "error",
        "not valid JSON (at byte 25)"},
-      {"number out of range", R"({"id":1e999,"content":"x"})", "error", "not valid JSON"},
+      {"NUL after the record", std::string("{\"content\":\"e\"}\0x", 17), "error",
+       "not valid JSON (at byte 15)"},
+      {"exponent without digits", R"({"id":1e,"content":"x"})", "error",
+       "not valid JSON (at byte 8)"},
   };
   for (const auto& c : cases) {
     const std::optional<std::string> result = processRecordLine(c.line);
     ASSERT_TRUE(result) << c.name;
     const json parsed = json::parse(*result);
     EXPECT_EQ(parsed.value(c.key, "(none)"), c.value) << c.name << ": " << *result;
+  }
+}
+
+// A record's id is copied as written, whatever number it holds; whitespace
+// between its tokens goes, so the result stays on one line.
+TEST(CliBadInput, IdsAreCopiedExactly) {
+  const struct {
+    std::string id;
+    std::string copied;
+  } cases[] = {
+      {"12345678901234567890123", "12345678901234567890123"},
+      {"-0", "-0"},
+      {"1e400", "1e400"},
+      {"-1E-400", "-1E-400"},
+      {"1.50", "1.50"},
+      {"0.1000000000000000000000001", "0.1000000000000000000000001"},
+      {R"("caf\u00e9 \"x\"")", R"("caf\u00e9 \"x\"")"},
+      {"{ \"a\" :\t[1 , 2.0e1] ,\r\"b\" : \" spaced \" }", R"({"a":[1,2.0e1],"b":" spaced "})"},
+      {"true", "true"},
+  };
+  for (const auto& c : cases) {
+    for (const char* content : {R"("The tree is green.")", "42"}) {
+      const std::string line = "{\"id\":" + c.id + ",\"content\":" + content + "}";
+      const std::optional<std::string> result = processRecordLine(line);
+      ASSERT_TRUE(result) << line;
+      EXPECT_TRUE(result->starts_with("{\"id\":" + c.copied + ",")) << *result;
+    }
+  }
+}
+
+// "length" is an integer from -1 to 3 as written: no fraction, no exponent,
+// and nothing that wraps around when it is narrowed.
+TEST(CliBadInput, LengthOutOfRangeIsRefused) {
+  const std::string refused = "\"length\" is not an integer from -1 to 3";
+  const struct {
+    std::string length;
+    bool accepted;
+  } cases[] = {
+      {"18446744073709551615", false},
+      {"18446744073709551614", false},
+      {"4294967295", false},
+      {"9223372036854775808", false},
+      {"-9223372036854775809", false},
+      {"4", false},
+      {"-2", false},
+      {"1.0", false},
+      {"1e0", false},
+      {"\"1\"", false},
+      {"null", false},
+      {"-1", true},
+      {"-0", true},
+      {"3", true},
+  };
+  for (const auto& c : cases) {
+    const std::string line = "{\"id\":1,\"content\":\"The tree.\",\"length\":" + c.length + "}";
+    const json result = json::parse(*processRecordLine(line));
+    EXPECT_EQ(result.value("error", ""), c.accepted ? "" : refused) << c.length;
+  }
+}
+
+// Members are read in one pass: a record with a great many keys is read in
+// time linear in its length, and a later duplicate replaces an earlier one.
+TEST(CliBadInput, RecordWithManyKeys) {
+  std::string line = "{\"id\":0,\"content\":\"Old leaves.\"";
+  for (int i = 0; i < 100000; ++i) line += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+  line += ",\"id\":\"last\",\"\\u0063ontent\":\"The tree is green.\"}";
+  const json result = json::parse(*processRecordLine(line));
+  EXPECT_EQ(result["id"], "last");
+  EXPECT_EQ(result["summary"], "The tree is green.");
+}
+
+// Runs --jsonl with the given extra arguments.
+Outcome runBatchLines(std::vector<std::string> args, const std::string& input) {
+  args.insert(args.begin(), "--jsonl");
+  return run(args, input);
+}
+
+// A record longer than --max-bytes is refused without being held whole, and
+// the batch goes on; a single article or headline over the limit exits 1.
+TEST(CliBadInput, MaxBytes) {
+  const std::string small = R"({"id":1,"content":"The tree is green."})";  // 39 bytes
+  const std::string large = "{\"id\":2,\"content\":\"" + std::string(200000, 'a') + "\"}";
+  const std::string refusedAt39 =
+      R"x({"id":null,"error":"the record is larger than 38 bytes (see --max-bytes)"})x";
+  const Outcome r = runBatchLines({"--max-bytes", "38"}, small + "\n" + large + "\n\n" + small);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, refusedAt39 + "\n" + refusedAt39 + "\n" + refusedAt39 + "\n");
+
+  const Outcome fits = runBatchLines({"--max-bytes", "39"}, small + "\r\n" + large + "\n" + small);
+  ASSERT_EQ(fits.code, 0);
+  std::istringstream lines(fits.out);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, 30));
+  EXPECT_EQ(got, (std::vector<std::string>{R"({"id":null,"error":"the record)",
+                                           R"({"id":null,"error":"the record)",
+                                           R"({"id":1,"language":"en","summa)"}))
+      << "the CR of a CRLF line counts, the newline does not";
+
+  const std::string article = "The tree is green. The tree is tall.";
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } single[] = {
+      {{"--max-bytes", "36"}, 0, ""},
+      {{"--max-bytes", "35"},
+       1,
+       "abrivo-cli: cannot read <stdin>: larger than 35 bytes (see --max-bytes)\n"},
+      {{"--max-bytes", "36", "--title-file", "-", "/dev/null"}, 0, ""},
+      {{"--max-bytes", "35", "--title-file", "-", "/dev/null"},
+       1,
+       "abrivo-cli: cannot read <stdin>: larger than 35 bytes (see --max-bytes)\n"},
+  };
+  for (const auto& c : single) {
+    const Outcome o = run(c.args, article);
+    EXPECT_EQ(o.code, c.code) << o.err;
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+// A stream that fails on its first read, as standard input does when it is a
+// directory or closed.
+class FailingSource : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    throw std::ios_base::failure("read failed", std::make_error_code(std::errc::is_a_directory));
+  }
+};
+
+TEST(CliBadInput, ReadErrorOnStandardInput) {
+  for (const auto& args :
+       {std::vector<std::string_view>{}, {"--jsonl"}, {"--jsonl", "-j", "3"}, {"-t", "x", "-"}}) {
+    FailingSource source;
+    std::istream in(&source);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(args, in, out, err), kExitInputError);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "abrivo-cli: cannot read <stdin>: Is a directory\n");
   }
 }
 
