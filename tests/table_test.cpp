@@ -7,19 +7,18 @@ namespace abrivo {
 namespace {
 
 Table fiveRows() {
-  Table t({{"c0", 100}, {"c1", 50}});
+  Table t({{"c0"}, {"c1"}});
   for (int i = 0; i < 5; ++i) t.insertRow("row" + std::to_string(i));
   return t;
 }
 
 TEST(Table, InsertReturnsIndexAndLeavesOtherCellsEmpty) {
-  Table t({{"c0", 100}, {"c1", 50}});
+  Table t({{"c0"}, {"c1"}});
   EXPECT_EQ(t.insertRow("a"), 0);
   EXPECT_EQ(t.insertRow("b"), 1);
   EXPECT_EQ(t.rowCount(), 2);
   EXPECT_EQ(t.cellText(1, 0), "b");
   EXPECT_EQ(t.cellText(1, 1), "");
-  EXPECT_EQ(t.rowValue(1), 0);
 }
 
 TEST(Table, ReadsOutsideRowsAreEmptyAndWritesDoNothing) {
@@ -30,22 +29,27 @@ TEST(Table, ReadsOutsideRowsAreEmptyAndWritesDoNothing) {
   }
   t.setCellText(5, 0, "x");
   t.setCellText(-1, 0, "x");
-  t.setRowValue(7, 3);
-  t.deleteRow(5);
-  t.deleteRow(-1);
+  t.setCellText(4, 2, "x");
+  t.setCellText(4, -1, "x");
   EXPECT_EQ(t.rowCount(), 5);
   EXPECT_EQ(t.cellText(4, 0), "row4");
+  EXPECT_EQ(t.cellText(4, 1), "");
+  EXPECT_EQ(t.cellText(4, 2), "") << "a column past the last one";
 }
 
-TEST(Table, DeleteMovesLaterRowsUp) {
+TEST(Table, PermuteReordersAndDropsRows) {
   Table t = fiveRows();
-  t.deleteRow(2);
-  EXPECT_EQ(t.rowCount(), 4);
-  EXPECT_EQ(t.cellText(2, 0), "row3");
+  t.setCellText(3, 1, "w3");
+  t.permuteRows({3, 0});
+  ASSERT_EQ(t.rowCount(), 2);
+  EXPECT_EQ(t.cellText(0, 0), "row3");
+  EXPECT_EQ(t.cellText(0, 1), "w3") << "a row's cells move together";
+  EXPECT_EQ(t.cellText(1, 0), "row0");
+  EXPECT_EQ(t.cellText(1, 1), "");
 }
 
 TEST(Table, ClearAndLongCells) {
-  Table t({{"c0", 100}});
+  Table t({{"c0"}});
   t.clearRows();
   EXPECT_EQ(t.rowCount(), 0);
   const std::string longText(1 << 20, 'x');
@@ -55,12 +59,11 @@ TEST(Table, ClearAndLongCells) {
   EXPECT_EQ(t.rowCount(), 0);
 }
 
-TEST(Table, SetCellAndRowValue) {
+TEST(Table, SetCell) {
   Table t = fiveRows();
   t.setCellText(3, 1, "7");
-  t.setRowValue(3, 42);
   EXPECT_EQ(t.cellText(3, 1), "7");
-  EXPECT_EQ(t.rowValue(3), 42);
+  EXPECT_EQ(t.cellText(2, 1), "");
 }
 
 }  // namespace
