@@ -70,6 +70,13 @@ std::string readRecord(const JsonLine& json, const Length& defaultLength, std::s
   const int modes = !!index + !!chars + !!sentences + !!ratio;
   if (modes > 1) return "\"length\", \"chars\", \"sentences\" and \"ratio\" exclude each other";
   Length length = modes == 1 ? Length{} : defaultLength;
+  length.method = defaultLength.method;
+  if (const JsonMember* method = findMember(json, "method")) {
+    const auto m = method->kind == JsonKind::String ? parseMethod(decodeJsonString(method->text))
+                                                    : std::nullopt;
+    if (!m) return "\"method\" is not \"classic\" or \"news\"";
+    length.method = *m;
+  }
   if (index) {
     const auto n = index->kind == JsonKind::Number ? jsonInteger(index->text) : std::nullopt;
     if (!n || *n < -1 || *n > 3) return "\"length\" is not an integer from -1 to 3";

@@ -137,6 +137,12 @@ Length (one of these; default -l 0):
       --ratio P           at most P % of the article's size (0 < P <= 100)
 The summary keeps at least one sentence, and keeps the article's order.
 
+Method:
+      --method M          classic (the default) or news: sentences that are
+                          exact spans of the article, ranked by place, terms
+                          and headline, without repeats; a record's "method"
+                          chooses for that record
+
 JSON result (-f json, and each --jsonl result after its "id"):
   {"language": "zh" | "en" | null, "summary": "...",
    "keywords": [up to three terms], "keyword_line": "关键词： ...",

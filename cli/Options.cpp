@@ -46,7 +46,7 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"title", 't'}, {"title-file", 0}, {"length", 'l'},  {"encoding", 'e'}, {"format", 'f'},
     {"sample", 0},  {"chars", 0},      {"sentences", 0}, {"ratio", 0},      {"output-encoding", 0},
-    {"jobs", 'j'},  {"max-bytes", 0},
+    {"jobs", 'j'},  {"max-bytes", 0},  {"method", 0},
 };
 
 // A whole number of at most max, nothing else.
@@ -129,6 +129,10 @@ std::string applyValue(Options& o, std::string_view name, std::string_view value
     const auto n = parseByteCount(value);
     if (!n) return bad("byte count") + " (expected a whole number above 0, with K, M or G)";
     o.maxBytes = *n;
+  } else if (name == "method") {
+    const auto m = parseMethod(value);
+    if (!m) return bad("method") + " (expected classic or news)";
+    o.length.method = *m;
   } else if (name == "sample") {
     const auto s = parseSample(value);
     if (!s) return bad("sample") + " (expected 1, 2 or 3)";
@@ -158,6 +162,12 @@ std::string checkCombination(const Options& o, bool explicitFormat) {
 }
 
 }  // namespace
+
+std::optional<abrivo::Method> parseMethod(std::string_view text) {
+  if (text == "classic") return abrivo::Method::Classic;
+  if (text == "news") return abrivo::Method::News;
+  return std::nullopt;
+}
 
 std::optional<int> parseLength(std::string_view text) {
   int n = 0;

@@ -2,6 +2,8 @@
 // is not understood (a usage error, exit status 2).
 #pragma once
 
+#include <abrivo/abrivo.h>
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -24,7 +26,13 @@ struct Length {
   std::optional<int> chars;      // at most N Chinese characters, 2N bytes of English
   std::optional<int> sentences;  // the N best sentences
   std::optional<double> ratio;   // at most P % of the article
+  // How the sentences are chosen (--method, a record's "method"); it
+  // travels with the length, which a record may also override.
+  abrivo::Method method = abrivo::Method::Classic;
 };
+
+// The method a name gives: "classic" or "news".
+std::optional<abrivo::Method> parseMethod(std::string_view text);
 
 struct Options {
   bool help = false;

@@ -9,6 +9,7 @@ void setLength(abrivo::Request& request, const Length& length) {
   request.chars = length.chars;
   request.sentences = length.sentences;
   request.ratio = length.ratio;
+  request.method = length.method;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "news/News.h"
 #include "text/Encoding.h"
 #include "text/Gbk.h"
 #include "text/TextOps.h"
@@ -70,7 +71,7 @@ std::string fromEngineText(std::string_view engineBytes) {
   return fromEngineLineBreaks(gb18030ToUtf8Lenient(engineBytes));
 }
 
-void applyLength(const Request& request, Engine& engine) {
+SummaryLength checkedLength(const Request& request) {
   const int modes =
       request.chars.has_value() + request.sentences.has_value() + request.ratio.has_value();
   checkRange(modes <= 1, "length modes exclude each other: set one of chars, sentences and ratio");
@@ -80,17 +81,22 @@ void applyLength(const Request& request, Engine& engine) {
   using Mode = SummaryLength::Mode;
   if (request.chars) {
     checkRange(*request.chars >= 1, "chars must be at least 1");
-    engine.summaryLength = {Mode::Chars, static_cast<double>(*request.chars)};
-  } else if (request.sentences) {
+    return {Mode::Chars, static_cast<double>(*request.chars)};
+  }
+  if (request.sentences) {
     checkRange(*request.sentences >= 1, "sentences must be at least 1");
-    engine.summaryLength = {Mode::Sentences, static_cast<double>(*request.sentences)};
-  } else if (request.ratio) {
+    return {Mode::Sentences, static_cast<double>(*request.sentences)};
+  }
+  if (request.ratio) {
     checkRange(*request.ratio > 0 && *request.ratio <= 100,
                "ratio must be above 0 and at most 100");
-    engine.summaryLength = {Mode::Ratio, *request.ratio};
-  } else {
-    engine.summaryLength = {};
+    return {Mode::Ratio, *request.ratio};
   }
+  return {};
+}
+
+void applyLength(const Request& request, Engine& engine) {
+  engine.summaryLength = checkedLength(request);
 }
 
 void fillControls(const Request& request, Engine& engine) {
@@ -131,6 +137,8 @@ Summary readSummary(const Engine& engine) {
 }  // namespace boundary
 
 Summary summarise(const Request& request) {
+  if (request.method == Method::News)
+    return news::summarise(request, boundary::checkedLength(request));
   Engine engine;
   boundary::fillControls(request, engine);
   std::string lastProgress;

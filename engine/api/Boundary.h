@@ -25,6 +25,8 @@ std::string fromEngineText(std::string_view engineBytes);
 
 // The length mode of a request, checked: std::invalid_argument when a value
 // is out of range or more than one mode is set.
+SummaryLength checkedLength(const Request& request);
+// The same, set on an engine.
 void applyLength(const Request& request, Engine& engine);
 
 // Title, article and length of a request into a fresh engine's controls.

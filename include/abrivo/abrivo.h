@@ -79,6 +79,9 @@ namespace abrivo {
 
 enum class Language { Chinese, English };
 
+// How the sentences are chosen. Classic is the default everywhere.
+enum class Method { Classic, News };
+
 struct Request {
   std::string title;    // UTF-8
   std::string article;  // UTF-8
@@ -90,6 +93,7 @@ struct Request {
   std::optional<int> chars;      // N >= 1: at most N Chinese characters or 2N bytes of English
   std::optional<int> sentences;  // N >= 1: the N best sentences
   std::optional<double> ratio;   // 0 < P <= 100: at most P % of the article's size
+  Method method = Method::Classic;
 
   // Called with each progress text (UTF-8) during a run; may be empty.
   std::function<void(std::string_view)> progress;
@@ -115,6 +119,8 @@ struct Summary {
   std::vector<std::string> keywords;  // up to three terms, heaviest first
   std::string keywordLine;            // "关键词： " and the keywords
   std::string status;                 // "原文1133字，摘要177字"
+  // Why the run produced no summary; empty when it produced one.
+  std::string reason;
   std::int64_t articleSize = 0;       // the two numbers of the status line:
   std::int64_t summarySize = 0;       // characters of Chinese, bytes of English
   std::vector<Term> terms;            // in table order

@@ -1,0 +1,414 @@
+#include "news/Terms.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "news/Sentences.h"
+
+namespace abrivo::news {
+
+namespace {
+
+// Articles, pronouns, auxiliaries, prepositions, conjunctions, common
+// adverbs and the reporting verbs of news: words that say nothing about
+// what an article is about. Sorted, for binary search.
+constexpr std::array<std::string_view, 189> kFunctionWords = {
+    "a",       "about",   "above",   "according", "across",    "after",   "again",    "against",
+    "ago",     "all",     "almost",  "along",     "already",   "also",    "although", "always",
+    "am",      "among",   "an",      "and",       "another",   "any",     "are",      "around",
+    "as",      "at",      "be",      "became",    "because",   "been",    "before",   "being",
+    "below",   "between", "both",    "but",       "by",        "can",     "could",    "did",
+    "do",      "does",    "doing",   "done",      "down",      "during",  "each",     "either",
+    "else",    "even",    "ever",    "every",     "few",       "for",     "from",     "further",
+    "get",     "gets",    "got",     "had",       "has",       "have",    "having",   "he",
+    "her",     "here",    "hers",    "herself",   "him",       "himself", "his",      "how",
+    "however", "i",       "if",      "in",        "including", "into",    "is",       "it",
+    "its",     "itself",  "just",    "last",      "least",     "less",    "like",     "made",
+    "make",    "many",    "may",     "me",        "might",     "more",    "most",     "much",
+    "must",    "my",      "myself",  "near",      "neither",   "never",   "no",       "nor",
+    "not",     "now",     "of",      "off",       "often",     "on",      "once",     "one",
+    "only",    "or",      "other",   "others",    "our",       "ours",    "out",      "over",
+    "own",     "per",     "perhaps", "quite",     "rather",    "really",  "said",     "same",
+    "say",     "saying",  "says",    "shall",     "she",       "should",  "since",    "so",
+    "some",    "still",   "such",    "than",      "that",      "the",     "their",    "theirs",
+    "them",    "then",    "there",   "these",     "they",      "this",    "those",    "though",
+    "through", "thus",    "to",      "told",      "too",       "toward",  "towards",  "under",
+    "until",   "up",      "upon",    "us",        "very",      "via",     "was",      "we",
+    "well",    "were",    "what",    "when",      "where",     "whether", "which",    "while",
+    "who",     "whom",    "whose",   "why",       "will",      "with",    "within",   "without",
+    "would",   "yet",     "you",     "your",      "yours",
+};
+
+static_assert(std::is_sorted(kFunctionWords.begin(), kFunctionWords.end()));
+
+// Particles, pronouns, prepositions and conjunctions.
+constexpr std::u32string_view kFunctionChars =
+    U"的了是在和与及也就都而或被把让从对为以这那之其着过个我你他她它们并又但很等将于吗呢吧啊该此各"
+    U"每些么得地所即则且";
+
+// Characters that a Chinese term never holds anywhere.
+constexpr std::u32string_view kNeverInTerm = U"的了是";
+
+constexpr int kLongestChineseTerm = 8;
+
+bool isAsciiLetter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char32_t c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isWordChar(char32_t c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The words of an English text in lower case, possessive "'s" dropped;
+// words with another apostrophe (don't, he'll) are left out, as they are
+// function words.
+template <typename Visit>
+void forEachWord(std::string_view text, Visit visit) {
+  std::string word;
+  bool apostrophe = false;
+  const auto finish = [&] {
+    if (word.size() >= 2 && (word.ends_with("'s") || word.ends_with("'"))) {
+      word.resize(word.size() - (word.back() == 's' ? 2 : 1));
+      if (word.find('\'') == std::string::npos) apostrophe = false;
+    }
+    if (!word.empty() && !apostrophe) visit(word);
+    word.clear();
+    apostrophe = false;
+  };
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += n) {
+    char32_t c = decodeAt(text, i, &n);
+    if (c == 0x2019) c = '\'';
+    if (isWordChar(c)) {
+      if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+      appendUtf8(word, c);
+    } else if (c == '\'' && !word.empty() && i + n < text.size()) {
+      std::size_t m = 0;
+      if (!isAsciiLetter(decodeAt(text, i + n, &m))) {
+        finish();
+        continue;
+      }
+      word += '\'';
+      apostrophe = true;
+    } else {
+      finish();
+    }
+  }
+  finish();
+}
+
+// A word worth a unit: not a function word, with a letter and two
+// characters, or a number of three digits or more.
+bool isContentWord(std::string_view word) {
+  bool letter = false;
+  for (const char c : word) letter = letter || !isAsciiDigit(static_cast<unsigned char>(c));
+  if (!letter) return word.size() >= 3;
+  return word.size() >= 2 && !isEnglishFunctionWord(word);
+}
+
+// Plural and third-person "s" off, "ies" to "y": "police" and "Police" and
+// "polices" meet, "was" and "bus" stay.
+std::string stem(std::string_view word) {
+  if (word.size() > 4 && word.ends_with("ies"))
+    return std::string(word.substr(0, word.size() - 3)) + "y";
+  if (word.size() > 3 && word.back() == 's' && !word.ends_with("ss") && !word.ends_with("us") &&
+      !word.ends_with("is"))
+    return std::string(word.substr(0, word.size() - 1));
+  return std::string(word);
+}
+
+// Ids for keys, in order of first sight.
+template <typename Key>
+class IdMap {
+ public:
+  int id(const Key& key) {
+    const auto [it, added] = m_ids.try_emplace(key, static_cast<int>(m_ids.size()));
+    return it->second;
+  }
+  int find(const Key& key) const {
+    const auto it = m_ids.find(key);
+    return it == m_ids.end() ? -1 : it->second;
+  }
+  int size() const { return static_cast<int>(m_ids.size()); }
+
+ private:
+  std::unordered_map<Key, int> m_ids;
+};
+
+std::vector<int> distinct(std::vector<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+// The units of one Chinese text: pairs of ideographs without a function
+// character, and ASCII words that are content words.
+template <typename PairId, typename WordId>
+void forEachChineseUnit(std::string_view text, PairId pairId, WordId wordId) {
+  std::size_t n = 0;
+  char32_t previous = 0;
+  std::string word;
+  const auto finishWord = [&] {
+    if (!word.empty() && isContentWord(word)) wordId(word);
+    word.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); i += n) {
+    char32_t c = decodeAt(text, i, &n);
+    if (isAsciiLetter(c) || isAsciiDigit(c)) {
+      if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+      word += static_cast<char>(c);
+    } else {
+      finishWord();
+    }
+    const bool usable = isIdeograph(c) && !isChineseFunctionChar(c);
+    if (usable && previous != 0) pairId((std::uint64_t{previous} << 32) | c);
+    previous = usable ? c : 0;
+  }
+  finishWord();
+}
+
+void sortTerms(std::vector<TermWeight>& terms, std::vector<std::size_t>& first,
+               std::vector<std::size_t>& length) {
+  std::vector<std::size_t> order(terms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (terms[a].weight != terms[b].weight) return terms[a].weight > terms[b].weight;
+    if (length[a] != length[b]) return length[a] > length[b];
+    return first[a] < first[b];
+  });
+  std::vector<TermWeight> sorted;
+  sorted.reserve(terms.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(terms[i]));
+  terms = std::move(sorted);
+}
+
+}  // namespace
+
+bool isEnglishFunctionWord(std::string_view word) {
+  return std::binary_search(kFunctionWords.begin(), kFunctionWords.end(), word);
+}
+
+bool isChineseFunctionChar(char32_t c) {
+  return kFunctionChars.find(c) != std::u32string_view::npos;
+}
+
+Units englishUnits(const std::vector<std::string>& sentences, std::string_view title) {
+  Units units;
+  IdMap<std::string> ids;
+  units.sentences.reserve(sentences.size());
+  for (const std::string& sentence : sentences) {
+    std::vector<int>& list = units.sentences.emplace_back();
+    forEachWord(sentence, [&](const std::string& word) {
+      if (isContentWord(word)) list.push_back(ids.id(stem(word)));
+    });
+  }
+  forEachWord(title, [&](const std::string& word) {
+    if (!isContentWord(word)) return;
+    if (const int id = ids.find(stem(word)); id >= 0) units.title.push_back(id);
+  });
+  units.title = distinct(std::move(units.title));
+  units.count = ids.size();
+  return units;
+}
+
+Units chineseUnits(const std::vector<std::string>& sentences, std::string_view title) {
+  Units units;
+  IdMap<std::uint64_t> pairs;
+  IdMap<std::string> words;
+  // Pairs and words share one id space: words are numbered after the pairs.
+  std::vector<std::vector<std::pair<bool, int>>> raw;
+  raw.reserve(sentences.size());
+  for (const std::string& sentence : sentences) {
+    auto& list = raw.emplace_back();
+    forEachChineseUnit(
+        sentence, [&](std::uint64_t pair) { list.emplace_back(true, pairs.id(pair)); },
+        [&](const std::string& word) { list.emplace_back(false, words.id(word)); });
+  }
+  const int offset = pairs.size();
+  units.sentences.reserve(raw.size());
+  for (const auto& list : raw) {
+    std::vector<int>& out = units.sentences.emplace_back();
+    out.reserve(list.size());
+    for (const auto& [isPair, id] : list) out.push_back(isPair ? id : offset + id);
+  }
+  forEachChineseUnit(
+      title,
+      [&](std::uint64_t pair) {
+        if (const int id = pairs.find(pair); id >= 0) units.title.push_back(id);
+      },
+      [&](const std::string& word) {
+        if (const int id = words.find(word); id >= 0) units.title.push_back(offset + id);
+      });
+  units.title = distinct(std::move(units.title));
+  units.count = offset + words.size();
+  return units;
+}
+
+std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
+                                     std::string_view title) {
+  // Per stem: its count, its first place, and the count of each form.
+  struct Entry {
+    std::int64_t count = 0;
+    std::size_t first = 0;
+    std::vector<std::pair<std::string, int>> forms;
+  };
+  std::unordered_map<std::string, Entry> entries;
+  std::size_t place = 0;
+  for (const std::string& sentence : sentences) {
+    forEachWord(sentence, [&](const std::string& word) {
+      ++place;
+      bool letter = false;
+      for (const char c : word) letter = letter || !isAsciiDigit(static_cast<unsigned char>(c));
+      if (!letter || !isContentWord(word)) return;
+      auto [it, added] = entries.try_emplace(stem(word));
+      Entry& e = it->second;
+      if (added) e.first = place;
+      ++e.count;
+      auto form = std::find_if(e.forms.begin(), e.forms.end(),
+                               [&](const auto& f) { return f.first == word; });
+      if (form == e.forms.end())
+        e.forms.emplace_back(word, 1);
+      else
+        ++form->second;
+    });
+  }
+  std::vector<std::string> titleStems;
+  forEachWord(title, [&](const std::string& word) { titleStems.push_back(stem(word)); });
+
+  std::vector<TermWeight> terms;
+  std::vector<std::size_t> first, length;
+  for (auto& [key, e] : entries) {
+    if (e.count < 2) continue;
+    // The most frequent form; the earlier one on a tie, as forms are kept
+    // in order of first sight.
+    const auto best =
+        std::max_element(e.forms.begin(), e.forms.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const bool inTitle = std::find(titleStems.begin(), titleStems.end(), key) != titleStems.end();
+    terms.push_back({best->first, inTitle ? 2 * e.count : e.count});
+    first.push_back(e.first);
+    length.push_back(best->first.size());
+  }
+  sortTerms(terms, first, length);
+  return terms;
+}
+
+std::vector<TermWeight> chineseTerms(const std::vector<std::string>& sentences,
+                                     std::string_view title) {
+  // The article as code points, 0 between runs of ideographs.
+  std::u32string seq;
+  for (const std::string& sentence : sentences) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < sentence.size(); i += n) {
+      const char32_t c = decodeAt(sentence, i, &n);
+      const bool ideograph = isIdeograph(c);
+      if (ideograph) seq += c;
+      if (!ideograph && (seq.empty() || seq.back() != 0)) seq += char32_t{0};
+    }
+    if (seq.empty() || seq.back() != 0) seq += char32_t{0};
+  }
+  const std::size_t size = seq.size();
+
+  // Level by level, every window of length n gets the id of its text, from
+  // the id of its first n - 1 characters and its last character; only
+  // windows whose shorter prefix repeats are counted, as no other can.
+  struct Gram {
+    int count = 0;
+    std::size_t first = 0;
+    bool absorbed = false;  // a longer repeated run holds it as often
+  };
+  std::vector<int> previousIds(size, -1), ids(size, -1);
+  std::vector<Gram> previousGrams, grams;
+  std::vector<TermWeight> terms;
+  std::vector<std::size_t> first, length;
+  const auto usable = [](std::u32string_view run) {
+    if (isChineseFunctionChar(run.front()) || isChineseFunctionChar(run.back())) return false;
+    for (const char32_t c : run)
+      if (kNeverInTerm.find(c) != std::u32string_view::npos) return false;
+    return true;
+  };
+  // The runs of the previous level (length n - 1) that are terms.
+  const auto collect = [&](std::size_t n) {
+    for (const Gram& g : previousGrams) {
+      if (g.count < 2 || g.absorbed) continue;
+      const std::u32string_view run(seq.data() + g.first, n);
+      if (!usable(run)) continue;
+      std::string text;
+      for (const char32_t c : run) appendUtf8(text, c);
+      const bool inTitle = title.find(text) != std::string_view::npos;
+      terms.push_back({std::move(text), inTitle ? 2 * g.count : g.count});
+      first.push_back(g.first);
+      length.push_back(n);
+    }
+  };
+  for (std::size_t n = 2; n <= kLongestChineseTerm + 1; ++n) {
+    std::unordered_map<std::uint64_t, int> index;
+    grams.clear();
+    std::fill(ids.begin(), ids.end(), -1);
+    for (std::size_t p = 0; p + n <= size; ++p) {
+      const char32_t last = seq[p + n - 1];
+      if (last == 0) continue;
+      std::uint64_t key;
+      if (n == 2) {
+        if (seq[p] == 0) continue;
+        key = (std::uint64_t{seq[p]} << 32) | last;
+      } else {
+        const int prefix = previousIds[p];
+        if (prefix < 0 || previousGrams[static_cast<std::size_t>(prefix)].count < 2) continue;
+        key = (std::uint64_t(static_cast<std::uint32_t>(prefix)) << 32) | last;
+      }
+      const auto [it, added] = index.try_emplace(key, static_cast<int>(grams.size()));
+      if (added) grams.push_back({0, p, false});
+      ids[p] = it->second;
+      ++grams[static_cast<std::size_t>(it->second)].count;
+    }
+    // A run of n characters repeated as often as its prefix or suffix of
+    // n - 1 absorbs them, unless what it adds is a function character.
+    if (n > 2) {
+      for (std::size_t p = 0; p + n <= size; ++p) {
+        if (ids[p] < 0) continue;
+        const Gram& g = grams[static_cast<std::size_t>(ids[p])];
+        if (g.count < 2) continue;
+        const int prefix = previousIds[p];
+        const int suffix = previousIds[p + 1];
+        if (!isChineseFunctionChar(seq[p + n - 1]) &&
+            previousGrams[static_cast<std::size_t>(prefix)].count == g.count)
+          previousGrams[static_cast<std::size_t>(prefix)].absorbed = true;
+        if (suffix >= 0 && !isChineseFunctionChar(seq[p]) &&
+            previousGrams[static_cast<std::size_t>(suffix)].count == g.count)
+          previousGrams[static_cast<std::size_t>(suffix)].absorbed = true;
+      }
+      collect(n - 1);
+    }
+    std::swap(ids, previousIds);
+    std::swap(grams, previousGrams);
+    if (previousGrams.empty()) break;
+  }
+  sortTerms(terms, first, length);
+  return terms;
+}
+
+}  // namespace abrivo::news
