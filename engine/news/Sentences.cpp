@@ -352,7 +352,8 @@ std::string spanText(std::string_view text, const SentenceSpan& span) {
   bool space = false;
   std::size_t n = 0;
   for (std::size_t i = span.begin; i < span.end; i += n) {
-    if (isSpace(at(text, i, &n))) {
+    const char32_t c = at(text, i, &n);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
       space = true;
       continue;
     }

@@ -34,8 +34,8 @@ struct SentenceSpan {
 // in mid-sentence (the next line goes on in lower case).
 std::vector<SentenceSpan> splitSentences(std::string_view text, Language language);
 
-// The span's text with every run of whitespace, line breaks included, as one
-// space.
+// The span's text with every run of ASCII whitespace, line breaks included,
+// as one space.
 std::string spanText(std::string_view text, const SentenceSpan& span);
 
 // UTF-8 helpers shared by the news method. The text is valid UTF-8.
