@@ -57,6 +57,9 @@ TEST(CliOptions, OddButValidLines) {
   EXPECT_EQ(batch.options.length.index, 2) << "the length of records without one";
   EXPECT_TRUE(parse({"--bogus", "--help"}).error != "") << "options are checked in order";
   EXPECT_TRUE(parse({"--help", "--sample", "1", "a.txt"}).options.help);
+  EXPECT_EQ(parse({}).options.length.method, abrivo::Method::Classic);
+  EXPECT_EQ(parse({"--method", "news"}).options.length.method, abrivo::Method::News);
+  EXPECT_EQ(parse({"--method=classic"}).options.length.method, abrivo::Method::Classic);
 }
 
 TEST(CliOptions, UsageErrors) {
@@ -102,6 +105,8 @@ TEST(CliOptions, UsageErrors) {
       {{"--output-encoding", "latin1"}, "invalid output encoding 'latin1'"},
       {{"-e", "big5-hkscs"}, "invalid encoding 'big5-hkscs'"},
       {{"--chars"}, "option '--chars' needs a value"},
+      {{"--method", "News"}, "invalid method 'News' (expected classic or news)"},
+      {{"--method"}, "option '--method' needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
