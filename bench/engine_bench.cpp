@@ -5,7 +5,9 @@
 // counter of the tests, the method the fast one must agree with. It is worse
 // than quadratic (half a minute on 100 KiB, about an hour on 1 MiB), so it
 // runs on the Chinese samples and 100 KiB only. One more run has a headline
-// of 1 MiB.
+// of 1 MiB. "/api" and "/news" runs take the same texts through
+// abrivo::summarise, UTF-8 conversions included, with the classic and the
+// news method: the news method is to cost at most twice the classic.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -84,6 +86,49 @@ void registerGenerated(Language language, std::size_t bytes, bool reference) {
   })->Unit(benchmark::kMillisecond);
 }
 
+void runApi(benchmark::State& state, const Article& article, abrivo::Method method) {
+  abrivo::Request request;
+  request.title = abrivo::boundary::fromEngineText(article.title);
+  request.article = abrivo::boundary::fromEngineText(article.content);
+  request.length = 1;
+  request.method = method;
+  for (auto _ : state) {
+    const abrivo::Summary summary = abrivo::summarise(request);
+    benchmark::DoNotOptimize(summary.summary.data());
+    if (summary.summary.empty()) state.SkipWithError("empty summary");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * article.content.size()));
+  state.counters["input_bytes"] = static_cast<double>(article.content.size());
+}
+
+constexpr abrivo::Method kMethods[] = {abrivo::Method::Classic, abrivo::Method::News};
+
+std::string methodSuffix(abrivo::Method method) {
+  return method == abrivo::Method::News ? "/news" : "/api";
+}
+
+void registerApi(int sample) {
+  for (const abrivo::Method method : kMethods) {
+    const std::string name = "sample" + std::to_string(sample) + methodSuffix(method);
+    benchmark::RegisterBenchmark(name.c_str(), [article = sampleArticle(sample),
+                                                method](benchmark::State& state) {
+      runApi(state, article, method);
+    })->Unit(benchmark::kMicrosecond);
+  }
+}
+
+void registerApi(Language language, std::size_t bytes) {
+  const std::string size =
+      bytes >= kMiB ? std::to_string(bytes / kMiB) + "MiB" : std::to_string(bytes / kKiB) + "KiB";
+  for (const abrivo::Method method : kMethods) {
+    const std::string name =
+        std::string(language == Language::Chinese ? "zh_" : "en_") + size + methodSuffix(method);
+    benchmark::RegisterBenchmark(name.c_str(), [language, bytes, method](benchmark::State& state) {
+      runApi(state, generatedArticle(language, bytes), method);
+    })->Unit(benchmark::kMillisecond);
+  }
+}
+
 // A headline as long as the article (its own text), which headline weighting
 // must take in about the time of the rest of the run.
 void registerLongHeadline() {
@@ -98,12 +143,14 @@ void registerLongHeadline() {
 bool registerAll() {
   for (int n = 1; n <= abrivo::samples::kCount; ++n) {
     registerSample(n, false);
+    registerApi(n);
     if (abrivo::detectLanguage(sampleArticle(n).content) == Language::Chinese)
       registerSample(n, true);
   }
   for (const Language language : {Language::Chinese, Language::English}) {
     for (const std::size_t bytes : {100 * kKiB, kMiB, 10 * kMiB}) {
       registerGenerated(language, bytes, false);
+      registerApi(language, bytes);
       if (language == Language::Chinese && bytes == 100 * kKiB)
         registerGenerated(language, bytes, true);
     }

@@ -60,9 +60,56 @@ std::optional<Language> languageOf(std::string_view engineText, std::string_view
   return language;
 }
 
-// Bytes of UTF-8 text as the engine counts them: GB18030.
-int engineBytes(std::string_view utf8) {
-  return static_cast<int>(utf8ToGb18030Lenient(utf8).size());
+// Text with every line break ("\r\n", "\n" or "\r") as "\n" and no NUL
+// bytes, as the engine reads it.
+std::string plainLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The size in engine bytes (GB18030, "\r\n" line breaks) of each character
+// of the article, by the offset where it starts in the UTF-8 text. The two
+// texts hold the same characters in the same order.
+std::vector<std::uint8_t> engineSizes(std::string_view utf8, std::string_view engine) {
+  std::vector<std::uint8_t> sizes(utf8.size(), 0);
+  std::size_t j = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size() && j < engine.size(); i += n) {
+    decodeAt(utf8, i, &n);
+    const std::size_t m = utf8[i] == '\n' ? 2 : charSize(engine, j);
+    sizes[i] = static_cast<std::uint8_t>(m);
+    j += m;
+  }
+  return sizes;
+}
+
+// Engine bytes of a sentence's text: a run of whitespace is one space.
+int spanBytes(std::string_view utf8, const std::vector<std::uint8_t>& sizes,
+              const SentenceSpan& span) {
+  int bytes = 0;
+  bool space = false;
+  std::size_t n = 0;
+  for (std::size_t i = span.begin; i < span.end; i += n) {
+    const char32_t c = decodeAt(utf8, i, &n);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      space = true;
+      continue;
+    }
+    bytes += (space ? 1 : 0) + sizes[i];
+    space = false;
+  }
+  return bytes;
 }
 
 double listBudgetBytes(int index, Language language) {
@@ -162,6 +209,8 @@ std::vector<double> baseScores(const UnitSets& u, const std::vector<int>& title,
     const double spread = static_cast<double>(u.sentenceCount[k]) / static_cast<double>(n);
     unitWeight[k] = repeats * (n >= 4 && spread > 0.5 ? 1 - spread : 1);
   }
+  std::vector<bool> inTitle(unitWeight.size(), false);
+  for (const int id : title) inTitle[static_cast<std::size_t>(id)] = true;
   std::vector<double> centrality(n, 0);
   double top = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -176,10 +225,10 @@ std::vector<double> baseScores(const UnitSets& u, const std::vector<int>& title,
   for (std::size_t i = 0; i < n; ++i) {
     const double position = std::exp(-static_cast<double>(i) / w.decay);
     const double central = top > 0 ? centrality[i] / top : 0;
-    const double headline = title.empty() ? 0
-                                          : overlap(u.sets[i], title) *
-                                                std::sqrt(static_cast<double>(u.sets[i].size())) /
-                                                std::sqrt(static_cast<double>(title.size()));
+    std::size_t shared = 0;
+    for (const int id : u.sets[i]) shared += inTitle[static_cast<std::size_t>(id)] ? 1 : 0;
+    const double headline =
+        title.empty() ? 0 : static_cast<double>(shared) / static_cast<double>(title.size());
     double score =
         w.position * position + w.centrality * central + w.headline * std::min(headline, 1.0);
     if (budget && *budget > 0) {
@@ -284,12 +333,13 @@ std::string statusLine(std::int64_t article, std::int64_t summary) {
 
 Summary summarise(const Request& request, const SummaryLength& length) {
   const Cancellation cancellation(request);
+  // Checked as the classic method checks them: the title first.
+  boundary::toEngineText(request.title, "title");
   const std::string engineArticle = boundary::toEngineText(request.article, "article");
-  const std::string engineTitle = boundary::toEngineText(request.title, "title");
-  // The article as the engine sees it, back in UTF-8: "\n" line breaks and
-  // no NUL bytes.
-  const std::string article = boundary::fromEngineText(engineArticle);
-  const std::string title = boundary::fromEngineText(engineTitle);
+  // The texts as the engine sees them, in UTF-8: "\n" line breaks and no
+  // NUL bytes.
+  const std::string article = plainLineBreaks(request.article);
+  const std::string title = plainLineBreaks(request.title);
 
   Summary summary;
   summary.language = languageOf(engineArticle, article);
@@ -306,16 +356,26 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   std::vector<int> bytes;
   texts.reserve(spans.size());
   bytes.reserve(spans.size());
-  for (const SentenceSpan& span : spans) {
-    cancellation.tick(texts.size());
-    texts.push_back(spanText(article, span));
-    bytes.push_back(engineBytes(texts.back()));
+  {
+    const std::vector<std::uint8_t> sizes = engineSizes(article, engineArticle);
+    for (const SentenceSpan& span : spans) {
+      cancellation.tick(texts.size());
+      texts.push_back(spanText(article, span));
+      bytes.push_back(spanBytes(article, sizes, span));
+    }
   }
   cancellation.check();
 
-  const Units units = chinese ? chineseUnits(texts, title) : englishUnits(texts, title);
-  const std::vector<TermWeight> terms =
-      chinese ? chineseTerms(texts, title) : englishTerms(texts, title);
+  Units units;
+  std::vector<TermWeight> terms;
+  if (chinese) {
+    ChineseAnalysis analysis = analyseChinese(texts, title);
+    units = std::move(analysis.units);
+    terms = std::move(analysis.terms);
+  } else {
+    units = englishUnits(texts, title);
+    terms = englishTerms(texts, title);
+  }
   cancellation.check();
   for (const TermWeight& t : terms) summary.terms.push_back({t.term, t.weight});
   summary.keywordLine = boundary::fromEngineText(gbk::kKeywordPrefix);

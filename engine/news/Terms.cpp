@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "news/Sentences.h"
 
@@ -50,7 +51,7 @@ constexpr std::u32string_view kFunctionChars =
 // Characters that a Chinese term never holds anywhere.
 constexpr std::u32string_view kNeverInTerm = U"的了是";
 
-constexpr int kLongestChineseTerm = 8;
+constexpr std::size_t kLongestChineseTerm = 6;
 
 bool isAsciiLetter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -158,36 +159,62 @@ class IdMap {
   std::unordered_map<Key, int> m_ids;
 };
 
+// Ids for 64-bit keys, in order of first sight: open addressing, as the
+// Chinese passes look up a key for nearly every character.
+class FlatIds {
+ public:
+  explicit FlatIds(std::size_t expected = 0) { reset(expected); }
+
+  void reset(std::size_t expected) {
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected) capacity *= 2;
+    m_keys.assign(capacity, 0);
+    m_ids.assign(capacity, -1);
+    m_size = 0;
+  }
+  int id(std::uint64_t key) {
+    std::size_t slot = find(key);
+    if (m_ids[slot] >= 0) return m_ids[slot];
+    if (2 * (m_size + 1) > m_keys.size()) {
+      grow();
+      slot = find(key);
+    }
+    m_keys[slot] = key;
+    m_ids[slot] = static_cast<int>(m_size++);
+    return m_ids[slot];
+  }
+  int lookup(std::uint64_t key) const { return m_ids[find(key)]; }
+  int size() const { return static_cast<int>(m_size); }
+
+ private:
+  std::size_t find(std::uint64_t key) const {
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    while (m_ids[slot] >= 0 && m_keys[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void grow() {
+    std::vector<std::uint64_t> keys = std::move(m_keys);
+    std::vector<int> ids = std::move(m_ids);
+    m_keys.assign(2 * keys.size(), 0);
+    m_ids.assign(2 * keys.size(), -1);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (ids[k] < 0) continue;
+      const std::size_t slot = find(keys[k]);
+      m_keys[slot] = keys[k];
+      m_ids[slot] = ids[k];
+    }
+  }
+
+  std::vector<std::uint64_t> m_keys;
+  std::vector<int> m_ids;
+  std::size_t m_size = 0;
+};
+
 std::vector<int> distinct(std::vector<int> ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
-}
-
-// The units of one Chinese text: pairs of ideographs without a function
-// character, and ASCII words that are content words.
-template <typename PairId, typename WordId>
-void forEachChineseUnit(std::string_view text, PairId pairId, WordId wordId) {
-  std::size_t n = 0;
-  char32_t previous = 0;
-  std::string word;
-  const auto finishWord = [&] {
-    if (!word.empty() && isContentWord(word)) wordId(word);
-    word.clear();
-  };
-  for (std::size_t i = 0; i < text.size(); i += n) {
-    char32_t c = decodeAt(text, i, &n);
-    if (isAsciiLetter(c) || isAsciiDigit(c)) {
-      if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-      word += static_cast<char>(c);
-    } else {
-      finishWord();
-    }
-    const bool usable = isIdeograph(c) && !isChineseFunctionChar(c);
-    if (usable && previous != 0) pairId((std::uint64_t{previous} << 32) | c);
-    previous = usable ? c : 0;
-  }
-  finishWord();
 }
 
 void sortTerms(std::vector<TermWeight>& terms, std::vector<std::size_t>& first,
@@ -203,6 +230,52 @@ void sortTerms(std::vector<TermWeight>& terms, std::vector<std::size_t>& first,
   sorted.reserve(terms.size());
   for (const std::size_t i : order) sorted.push_back(std::move(terms[i]));
   terms = std::move(sorted);
+}
+
+// The ASCII words of a text in lower case, found byte by byte: every byte
+// of a non-ASCII character ends a word.
+template <typename Visit>
+void forEachAsciiWord(std::string_view text, Visit visit) {
+  std::string word;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+      word += c;
+    } else if (c >= 'A' && c <= 'Z') {
+      word += static_cast<char>(c - 'A' + 'a');
+    } else if (!word.empty()) {
+      if (isContentWord(word)) visit(word);
+      word.clear();
+    }
+  }
+}
+
+// The units of Chinese text from the ids of its pairs of ideographs (ids,
+// by position in seq; starts holds where each sentence and the headline
+// begin): the pairs without a function character, then the ASCII words,
+// numbered after all pairs.
+void unitsOfPairs(std::u32string_view seq, const std::vector<std::size_t>& starts,
+                  const std::vector<int>& ids, int pairCount,
+                  const std::vector<std::string>& sentences, std::string_view title, Units& units) {
+  IdMap<std::string> words;
+  const auto pairsIn = [&](std::size_t begin, std::size_t end, std::vector<int>& list) {
+    for (std::size_t p = begin; p + 1 < end; ++p)
+      if (ids[p] >= 0 && !isChineseFunctionChar(seq[p]) && !isChineseFunctionChar(seq[p + 1]))
+        list.push_back(ids[p]);
+  };
+  units.sentences.resize(sentences.size());
+  for (std::size_t k = 0; k < sentences.size(); ++k) {
+    std::vector<int>& list = units.sentences[k];
+    pairsIn(starts[k], starts[k + 1], list);
+    forEachAsciiWord(sentences[k],
+                     [&](const std::string& word) { list.push_back(pairCount + words.id(word)); });
+  }
+  pairsIn(starts.back(), seq.size(), units.title);
+  forEachAsciiWord(title, [&](const std::string& word) {
+    if (const int id = words.find(word); id >= 0) units.title.push_back(pairCount + id);
+  });
+  units.title = distinct(std::move(units.title));
+  units.count = pairCount + words.size();
 }
 
 }  // namespace
@@ -234,39 +307,6 @@ Units englishUnits(const std::vector<std::string>& sentences, std::string_view t
   return units;
 }
 
-Units chineseUnits(const std::vector<std::string>& sentences, std::string_view title) {
-  Units units;
-  IdMap<std::uint64_t> pairs;
-  IdMap<std::string> words;
-  // Pairs and words share one id space: words are numbered after the pairs.
-  std::vector<std::vector<std::pair<bool, int>>> raw;
-  raw.reserve(sentences.size());
-  for (const std::string& sentence : sentences) {
-    auto& list = raw.emplace_back();
-    forEachChineseUnit(
-        sentence, [&](std::uint64_t pair) { list.emplace_back(true, pairs.id(pair)); },
-        [&](const std::string& word) { list.emplace_back(false, words.id(word)); });
-  }
-  const int offset = pairs.size();
-  units.sentences.reserve(raw.size());
-  for (const auto& list : raw) {
-    std::vector<int>& out = units.sentences.emplace_back();
-    out.reserve(list.size());
-    for (const auto& [isPair, id] : list) out.push_back(isPair ? id : offset + id);
-  }
-  forEachChineseUnit(
-      title,
-      [&](std::uint64_t pair) {
-        if (const int id = pairs.find(pair); id >= 0) units.title.push_back(id);
-      },
-      [&](const std::string& word) {
-        if (const int id = words.find(word); id >= 0) units.title.push_back(offset + id);
-      });
-  units.title = distinct(std::move(units.title));
-  units.count = offset + words.size();
-  return units;
-}
-
 std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
                                      std::string_view title) {
   // Per stem: its count, its first place, and the count of each form.
@@ -295,8 +335,8 @@ std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
         ++form->second;
     });
   }
-  std::vector<std::string> titleStems;
-  forEachWord(title, [&](const std::string& word) { titleStems.push_back(stem(word)); });
+  std::unordered_set<std::string> titleStems;
+  forEachWord(title, [&](const std::string& word) { titleStems.insert(stem(word)); });
 
   std::vector<TermWeight> terms;
   std::vector<std::size_t> first, length;
@@ -307,7 +347,7 @@ std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
     const auto best =
         std::max_element(e.forms.begin(), e.forms.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    const bool inTitle = std::find(titleStems.begin(), titleStems.end(), key) != titleStems.end();
+    const bool inTitle = titleStems.contains(key);
     terms.push_back({best->first, inTitle ? 2 * e.count : e.count});
     first.push_back(e.first);
     length.push_back(best->first.size());
@@ -316,20 +356,30 @@ std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
   return terms;
 }
 
-std::vector<TermWeight> chineseTerms(const std::vector<std::string>& sentences,
-                                     std::string_view title) {
-  // The article as code points, 0 between runs of ideographs.
+ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::string_view title) {
+  // The article and then the headline as code points, 0 between runs of
+  // ideographs. Runs are counted in the article; the headline's windows only
+  // mark the runs it holds.
   std::u32string seq;
-  for (const std::string& sentence : sentences) {
+  const auto append = [&seq](std::string_view text) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < sentence.size(); i += n) {
-      const char32_t c = decodeAt(sentence, i, &n);
+    for (std::size_t i = 0; i < text.size(); i += n) {
+      const char32_t c = decodeAt(text, i, &n);
       const bool ideograph = isIdeograph(c);
       if (ideograph) seq += c;
       if (!ideograph && (seq.empty() || seq.back() != 0)) seq += char32_t{0};
     }
     if (seq.empty() || seq.back() != 0) seq += char32_t{0};
+  };
+  std::vector<std::size_t> starts;  // of each sentence in seq
+  starts.reserve(sentences.size() + 1);
+  for (const std::string& sentence : sentences) {
+    starts.push_back(seq.size());
+    append(sentence);
   }
+  const std::size_t titleStart = seq.size();
+  starts.push_back(titleStart);
+  append(title);
   const std::size_t size = seq.size();
 
   // Level by level, every window of length n gets the id of its text, from
@@ -337,12 +387,14 @@ std::vector<TermWeight> chineseTerms(const std::vector<std::string>& sentences,
   // windows whose shorter prefix repeats are counted, as no other can.
   struct Gram {
     int count = 0;
-    std::size_t first = 0;
+    std::uint32_t first = 0;
     bool absorbed = false;  // a longer repeated run holds it as often
+    bool inTitle = false;
   };
   std::vector<int> previousIds(size, -1), ids(size, -1);
   std::vector<Gram> previousGrams, grams;
-  std::vector<TermWeight> terms;
+  ChineseAnalysis result;
+  std::vector<TermWeight>& terms = result.terms;
   std::vector<std::size_t> first, length;
   const auto usable = [](std::u32string_view run) {
     if (isChineseFunctionChar(run.front()) || isChineseFunctionChar(run.back())) return false;
@@ -358,57 +410,75 @@ std::vector<TermWeight> chineseTerms(const std::vector<std::string>& sentences,
       if (!usable(run)) continue;
       std::string text;
       for (const char32_t c : run) appendUtf8(text, c);
-      const bool inTitle = title.find(text) != std::string_view::npos;
-      terms.push_back({std::move(text), inTitle ? 2 * g.count : g.count});
+      terms.push_back({std::move(text), g.inTitle ? 2 * g.count : g.count});
       first.push_back(g.first);
       length.push_back(n);
     }
   };
-  for (std::size_t n = 2; n <= kLongestChineseTerm + 1; ++n) {
-    std::unordered_map<std::uint64_t, int> index;
+  // Positions whose window of the level before repeats, the only ones that
+  // can start a repeated window one longer; and the positions that got an
+  // id at the level before, to clear.
+  std::vector<std::uint32_t> live, assigned, previousAssigned;
+  for (std::size_t p = 0; p + 1 < size; ++p)
+    if (seq[p] != 0 && seq[p + 1] != 0) live.push_back(static_cast<std::uint32_t>(p));
+  FlatIds index;
+  std::size_t level = 0;
+  for (std::size_t n = 2; n <= kLongestChineseTerm + 1 && !live.empty(); ++n) {
+    level = n;
+    index.reset(live.size() / 2);
     grams.clear();
-    std::fill(ids.begin(), ids.end(), -1);
-    for (std::size_t p = 0; p + n <= size; ++p) {
-      const char32_t last = seq[p + n - 1];
-      if (last == 0) continue;
+    assigned.clear();
+    for (const std::uint32_t p : live) {
       std::uint64_t key;
       if (n == 2) {
-        if (seq[p] == 0) continue;
-        key = (std::uint64_t{seq[p]} << 32) | last;
+        key = (std::uint64_t{seq[p]} << 32) | seq[p + 1];
       } else {
-        const int prefix = previousIds[p];
-        if (prefix < 0 || previousGrams[static_cast<std::size_t>(prefix)].count < 2) continue;
-        key = (std::uint64_t(static_cast<std::uint32_t>(prefix)) << 32) | last;
+        const int suffix = previousIds[p + 1];
+        if (suffix < 0 || previousGrams[static_cast<std::size_t>(suffix)].count < 2) continue;
+        key = (std::uint64_t(static_cast<std::uint32_t>(previousIds[p])) << 32) | seq[p + n - 1];
       }
-      const auto [it, added] = index.try_emplace(key, static_cast<int>(grams.size()));
-      if (added) grams.push_back({0, p, false});
-      ids[p] = it->second;
-      ++grams[static_cast<std::size_t>(it->second)].count;
+      if (p >= titleStart) {
+        ids[p] = index.lookup(key);
+        if (ids[p] < 0) continue;
+        grams[static_cast<std::size_t>(ids[p])].inTitle = true;
+      } else {
+        ids[p] = index.id(key);
+        if (static_cast<std::size_t>(ids[p]) == grams.size()) grams.push_back({0, p, false, false});
+        ++grams[static_cast<std::size_t>(ids[p])].count;
+      }
+      assigned.push_back(p);
     }
+    if (n == 2)
+      unitsOfPairs(seq, starts, ids, static_cast<int>(grams.size()), sentences, title,
+                   result.units);
     // A run of n characters repeated as often as its prefix or suffix of
     // n - 1 absorbs them, unless what it adds is a function character.
     if (n > 2) {
-      for (std::size_t p = 0; p + n <= size; ++p) {
-        if (ids[p] < 0) continue;
+      for (const std::uint32_t p : assigned) {
+        if (p >= titleStart) break;
         const Gram& g = grams[static_cast<std::size_t>(ids[p])];
         if (g.count < 2) continue;
-        const int prefix = previousIds[p];
-        const int suffix = previousIds[p + 1];
-        if (!isChineseFunctionChar(seq[p + n - 1]) &&
-            previousGrams[static_cast<std::size_t>(prefix)].count == g.count)
-          previousGrams[static_cast<std::size_t>(prefix)].absorbed = true;
-        if (suffix >= 0 && !isChineseFunctionChar(seq[p]) &&
-            previousGrams[static_cast<std::size_t>(suffix)].count == g.count)
-          previousGrams[static_cast<std::size_t>(suffix)].absorbed = true;
+        Gram& prefix = previousGrams[static_cast<std::size_t>(previousIds[p])];
+        Gram& suffix = previousGrams[static_cast<std::size_t>(previousIds[p + 1])];
+        if (!isChineseFunctionChar(seq[p + n - 1]) && prefix.count == g.count)
+          prefix.absorbed = true;
+        if (!isChineseFunctionChar(seq[p]) && suffix.count == g.count) suffix.absorbed = true;
       }
       collect(n - 1);
     }
+    live.clear();
+    for (const std::uint32_t p : assigned)
+      if (grams[static_cast<std::size_t>(ids[p])].count >= 2 && p + n < size && seq[p + n] != 0)
+        live.push_back(p);
+    for (const std::uint32_t p : previousAssigned) previousIds[p] = -1;
     std::swap(ids, previousIds);
     std::swap(grams, previousGrams);
-    if (previousGrams.empty()) break;
+    std::swap(assigned, previousAssigned);
   }
+  // Runs of the last level reached before the longest: none is longer.
+  if (level >= 2 && level <= kLongestChineseTerm) collect(level);
   sortTerms(terms, first, length);
-  return terms;
+  return result;
 }
 
 }  // namespace abrivo::news

@@ -31,16 +31,19 @@ struct TermWeight {
 };
 
 Units englishUnits(const std::vector<std::string>& sentences, std::string_view title);
-Units chineseUnits(const std::vector<std::string>& sentences, std::string_view title);
 
 // Terms that occur at least twice, heaviest first (ties: longer, then
 // earlier). English terms are lower-case words in their most frequent form;
-// Chinese terms are the longest repeated runs of ideographs (2 to 8), cut
+// Chinese terms are the longest repeated runs of ideographs (2 to 6), cut
 // nowhere inside a longer run that repeats as often.
 std::vector<TermWeight> englishTerms(const std::vector<std::string>& sentences,
                                      std::string_view title);
-std::vector<TermWeight> chineseTerms(const std::vector<std::string>& sentences,
-                                     std::string_view title);
+// The Chinese units and terms come from one pass over the text.
+struct ChineseAnalysis {
+  Units units;
+  std::vector<TermWeight> terms;
+};
+ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::string_view title);
 
 // Whether a lower-case English word is a function word.
 bool isEnglishFunctionWord(std::string_view word);

@@ -27,6 +27,12 @@
 // Every mode keeps at least one sentence when the article has any. Setting
 // more than one mode, or a value out of range, throws std::invalid_argument.
 //
+// Method. request.method = abrivo::Method::News chooses the sentences with
+// the news method: exact spans of the article, ranked by their place, the
+// article's repeated terms and the headline, without repeating each other.
+// Method::Classic, the default, is the original method. The length modes
+// mean the same for both.
+//
 // Results. Summary holds the summary text, up to three keywords, the
 // keyword line and status line exactly as the window writes them, the two
 // sizes of the status line, and the term and sentence tables:
