@@ -184,12 +184,21 @@ class FlatIds {
     return m_ids[slot];
   }
   int lookup(std::uint64_t key) const { return m_ids[find(key)]; }
+  // Asks the memory for the key's first slot ahead of its lookup.
+  void prefetch(std::uint64_t key) const {
+    const std::size_t slot = home(key);
+    __builtin_prefetch(&m_keys[slot]);
+    __builtin_prefetch(&m_ids[slot]);
+  }
   int size() const { return static_cast<int>(m_size); }
 
  private:
+  std::size_t home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & (m_keys.size() - 1);
+  }
   std::size_t find(std::uint64_t key) const {
     const std::size_t mask = m_keys.size() - 1;
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    std::size_t slot = home(key);
     while (m_ids[slot] >= 0 && m_keys[slot] != key) slot = (slot + 1) & mask;
     return slot;
   }
@@ -419,6 +428,7 @@ ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::s
   // can start a repeated window one longer; and the positions that got an
   // id at the level before, to clear.
   std::vector<std::uint32_t> live, assigned, previousAssigned;
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> keys;  // position, key
   for (std::size_t p = 0; p + 1 < size; ++p)
     if (seq[p] != 0 && seq[p + 1] != 0) live.push_back(static_cast<std::uint32_t>(p));
   FlatIds index;
@@ -428,15 +438,23 @@ ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::s
     index.reset(live.size() / 2);
     grams.clear();
     assigned.clear();
+    keys.clear();
     for (const std::uint32_t p : live) {
-      std::uint64_t key;
       if (n == 2) {
-        key = (std::uint64_t{seq[p]} << 32) | seq[p + 1];
+        keys.emplace_back(p, (std::uint64_t{seq[p]} << 32) | seq[p + 1]);
       } else {
         const int suffix = previousIds[p + 1];
         if (suffix < 0 || previousGrams[static_cast<std::size_t>(suffix)].count < 2) continue;
-        key = (std::uint64_t(static_cast<std::uint32_t>(previousIds[p])) << 32) | seq[p + n - 1];
+        keys.emplace_back(
+            p, (std::uint64_t(static_cast<std::uint32_t>(previousIds[p])) << 32) | seq[p + n - 1]);
       }
+    }
+    // The lookups miss the cache on a long text; asking for the slot a few
+    // keys ahead overlaps the waits.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (k + kAhead < keys.size()) index.prefetch(keys[k + kAhead].second);
+      const auto [p, key] = keys[k];
       if (p >= titleStart) {
         ids[p] = index.lookup(key);
         if (ids[p] < 0) continue;
