@@ -109,6 +109,10 @@ row "Chinese 10 MiB / 1 MiB" "$(ratio "$(ms zh_10MiB/fast)" "$(ms zh_1MiB/fast)"
 row "English 10 MiB" "$(ms en_10MiB/fast)" ms "<" 3000
 row "Chinese 1 MiB with a 1 MiB headline / without" \
   "$(ratio "$(ms zh_1MiB_headline_1MiB/fast)" "$(ms zh_1MiB/fast)")" x "<" 2
+for bench in sample2 zh_1MiB zh_10MiB en_1MiB en_10MiB; do
+  row "news method / classic through the API, $bench" \
+    "$(ratio "$(ms "$bench/news")" "$(ms "$bench/api")")" x "<=" 2
+done
 for entry in "${shapes[@]}"; do
   label=${entry%%|*}
   row "abrivo-cli peak memory, $label 10 MiB" "$(perByte "$label")" B/B "<=" 40
