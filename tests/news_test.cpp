@@ -140,7 +140,11 @@ TEST(NewsSentences, TrickyBoundaries) {
        Language::Chinese,
        "详见a.cn/x?id=1。谢谢",
        {"详见a.cn/x?id=1。", "谢谢"}},
-      {"no content", Language::English, " -- ... \n\n", {}},
+      {"no content", Language::English, " -- ... \n1.\n", {}},
+      {"bullets in one line",
+       Language::English,
+       "To do: • Buy shoes • Book a hall",
+       {"To do:", "• Buy shoes", "• Book a hall"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(split(c.text, c.language), c.expected) << c.name;

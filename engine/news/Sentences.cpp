@@ -41,12 +41,18 @@ bool isAsciiAlnum(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A letter, digit or ideograph: what makes a span a sentence.
+// A letter or ideograph: what makes a span a sentence ("1." alone is a
+// list number, not a sentence).
 bool isContent(char32_t c) {
-  return isAsciiAlnum(c) || isIdeograph(c) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7) ||
-         (c >= 0x3040 && c <= 0x30FF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) ||
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isIdeograph(c) ||
+         (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7) || (c >= 0x3040 && c <= 0x30FF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF21 && c <= 0xFF3A) ||
          (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// A bullet after whitespace starts an item of a list run into one line.
+bool startsItem(std::string_view text, std::size_t begin, std::size_t i, char32_t c) {
+  return c == 0x2022 && i > begin && isSpace(static_cast<unsigned char>(text[i - 1]));
 }
 
 char32_t at(std::string_view text, std::size_t i, std::size_t* size) {
@@ -193,6 +199,12 @@ void splitEnglishBlock(std::string_view text, std::size_t begin, std::size_t end
     if (c == '"') straightQuote = !straightQuote;
     if (c == 0x201C) ++curlyQuotes;
     if (c == 0x201D && curlyQuotes > 0) --curlyQuotes;
+    if (startsItem(text, begin, i, c)) {
+      sink.add(start, i, paragraph);
+      start = i;
+      straightQuote = false;
+      curlyQuotes = 0;
+    }
     if (!isTerminatorEn(c)) {
       i += n;
       continue;
@@ -254,6 +266,12 @@ void splitChineseLine(std::string_view text, std::size_t begin, std::size_t end,
     if (isOpenQuoteZh(c)) ++quotes;
     if (isCloseQuoteZh(c) && quotes > 0) --quotes;
     if (c == '"') straightQuote = !straightQuote;
+    if (startsItem(text, begin, i, c)) {
+      sink.add(start, i, paragraph);
+      start = i;
+      quotes = 0;
+      straightQuote = false;
+    }
     // ASCII ! ? ; end a sentence only before a space, a non-ASCII character
     // or the line end, so that addresses such as "a.cn/x?id=1" stay whole.
     const bool ascii = c == '!' || c == '?' || c == ';';

@@ -23,7 +23,8 @@ struct SentenceSpan {
 };
 
 // The sentences of a UTF-8 text with "\n" line breaks, in text order. Only
-// spans holding a letter, a digit or an ideograph count as sentences.
+// spans holding a letter or an ideograph count as sentences, and a bullet
+// "•" after whitespace starts one.
 //
 // Chinese: a sentence ends after 。！？； (or ! ? ;) and the closing quotes and
 // brackets that follow, unless a quotation is still open, and at every line
