@@ -91,13 +91,19 @@ QPlainTextEdit* placeTextBox(QWidget* parent, const QString& name, const QRect& 
 
 // A box shows its selection only while it has the focus: without the focus
 // the selection is painted with the Inactive colours, set here to those of
-// unselected text. The other colours come from the window's palette.
-void hideSelectionWithoutFocus(QWidget* box, const QPalette& window) {
-  QPalette palette = window;
+// unselected text. Only these roles are set on the box (and its text colour,
+// when given): the others follow the window's palette.
+void setBoxColours(QWidget* box, const QPalette& window, const QColor& text = {}) {
+  QPalette palette;  // no role set: all inherited
   palette.setBrush(QPalette::Inactive, QPalette::Highlight,
-                   palette.brush(QPalette::Inactive, QPalette::Base));
-  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.brush(QPalette::Inactive, QPalette::Text));
+                   window.brush(QPalette::Inactive, QPalette::Base));
+  palette.setBrush(
+      QPalette::Inactive, QPalette::HighlightedText,
+      text.isValid() ? QBrush(text) : window.brush(QPalette::Inactive, QPalette::Text));
+  if (text.isValid()) {
+    palette.setColor(QPalette::Active, QPalette::Text, text);
+    palette.setColor(QPalette::Inactive, QPalette::Text, text);
+  }
   box->setPalette(palette);
 }
 
@@ -282,13 +288,9 @@ void MainWindow::applyPalette() {
   // Recomputed whenever the palette changes, so that a change of theme
   // while the window is open keeps every text readable.
   const QPalette window = palette();
-  for (QWidget* box : std::initializer_list<QWidget*>{m_标题框, m_内容框, m_编辑框1})
-    hideSelectionWithoutFocus(box, window);
-  QPalette output = m_编辑框1->palette();
-  const QColor red = summaryColour(output);
-  output.setColor(QPalette::Active, QPalette::Text, red);
-  output.setColor(QPalette::Inactive, QPalette::Text, red);
-  m_编辑框1->setPalette(output);
+  setBoxColours(m_标题框, window);
+  setBoxColours(m_内容框, window);
+  setBoxColours(m_编辑框1, window, summaryColour(window));
   showSummarySentences();
 }
 

@@ -60,14 +60,17 @@ QList<TextSpan> locateSentences(const QString& article, const QStringList& sente
     if (end <= start || end - start > 2 * key.size() + kSlide) continue;
 
     TextSpan span{text.positions.at(start), text.positions.at(end - 1) + 1};
+    const auto opens = [](QChar c) {
+      return c.category() == QChar::Punctuation_Open ||
+             c.category() == QChar::Punctuation_InitialQuote;
+    };
+    // An opening bracket or quote just before it belongs to it too.
+    while (span.start > 0 && opens(article.at(span.start - 1))) --span.start;
     // The closing punctuation and quotes belong to the sentence.
     while (span.end < article.size()) {
       const QChar c = article.at(span.end);
       if (c.isLetterOrNumber() || c.isSpace() || !(c.isPunct() || c.isSymbol())) break;
-      // An opening bracket or quote starts the next sentence.
-      if (c.category() == QChar::Punctuation_Open ||
-          c.category() == QChar::Punctuation_InitialQuote)
-        break;
+      if (opens(c)) break;  // it starts the next sentence
       ++span.end;
     }
     spans << span;
