@@ -42,11 +42,15 @@ void useDarkPalette() {
   QApplication::setPalette(p);
 }
 
-// The window with its frame, as the screen shows it; without a window
-// manager (or a screen to grab from), the window alone.
+bool onX11() {
+  return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// The window with its frame, as an X screen shows it; elsewhere, or without
+// a window manager, the window alone.
 QPixmap picture(MainWindow& window) {
   const QRect frame = window.frameGeometry();
-  if (frame != window.geometry() && window.screen()) {
+  if (onX11() && frame != window.geometry() && window.screen()) {
     const QPixmap shot =
         window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (!shot.isNull()) return shot;
@@ -71,8 +75,7 @@ bool scheduleScreenshot(MainWindow& window, const QStringList& arguments) {
   QTimer::singleShot(0, &window, [&window, file] {
     window.findChild<QPushButton*>(QStringLiteral("摘要"))->click();
     // Time for a window manager to place the window and draw its frame.
-    const bool windowManager = QGuiApplication::platformName() == QStringLiteral("xcb");
-    QTimer::singleShot(windowManager ? 1000 : 0, &window, [&window, file] {
+    QTimer::singleShot(onX11() ? 1000 : 0, &window, [&window, file] {
       const bool saved = picture(window).toImage().save(file, "PNG");
       if (!saved) std::fprintf(stderr, "abrivo: cannot write %s\n", qPrintable(file));
       QCoreApplication::exit(saved ? 0 : 1);
