@@ -400,6 +400,17 @@ void FilesTest::standardDialogs() {
   dialogs.warn(m_window.get(), u"打开文件"_s, u"原因"_s);
   QCOMPARE(shown, u"打开文件|原因"_s);
 
+  // Opening offers text files first, and all files.
+  QStringList filters;
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  QCOMPARE(dialogs.openFileName(m_window.get(), m_dir->path()), QString());
+  QCOMPARE(filters, (QStringList{u"文本文件 (*.txt)"_s, u"所有文件 (*)"_s}));
+
   // The second file type saves in GB18030; a name without a suffix gets .txt.
   QTimer::singleShot(0, this, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
