@@ -17,13 +17,24 @@ const read = (path) => readFileSync(path, "utf8");
 // the same wherever it can occur (strings, regular expressions, comments).
 const inScript = (text) => text.replace(/<\/script/gi, "<\\/script");
 
-// The modules in the order they import each other, joined into one module:
-// imports of the page's own modules dropped, exports made plain.
-const modules = ["samples.mjs", "sentences.mjs", "textfile.mjs", "page.mjs"].map((name) =>
-  `// ${name}\n` +
-  read(join(pageDir, name))
-    .replace(/^import\s[^;]*from\s+"\.\/[^"]+";\s*$/gm, "")
-    .replace(/^export\s+/gm, ""));
+// The modules, in the order they import each other, as one script: each in
+// a function of its own that returns its exports, so that their top-level
+// names never meet; an import of one becomes a destructuring of its exports.
+const moduleNames = ["samples.mjs", "sentences.mjs", "textfile.mjs", "page.mjs"];
+const variable = (name) => "module_" + name.replace(/\W/g, "_");
+const modules = moduleNames.map((name) => {
+  const exported = [];
+  const code = read(join(pageDir, name))
+    .replace(/^import\s*(\{[^}]*\})\s*from\s*"\.\/([^"]+)";[ \t]*$/gm,
+             (_, names, from) => `const ${names} = ${variable(from)};`)
+    .replace(/^export\s+((?:async\s+)?function\*?|const|let|class)\s+([\w$]+)/gm,
+             (_, kind, id) => {
+               exported.push(id);
+               return `${kind} ${id}`;
+             });
+  if (/^\s*(import|export)\b/m.test(code)) throw new Error(`${name}: an import or export left`);
+  return `// ${name}\nconst ${variable(name)} = (() => {\n${code}\nreturn { ${exported.join(", ")} };\n})();\n`;
+});
 const worker = read(engineJs) + "\n" +
   read(join(pageDir, "worker.js")).replace(/^importScripts\([^)]*\);\s*$/m, "");
 const icon = Buffer.from(read(join(pageDir, "icon.svg"))).toString("base64");
