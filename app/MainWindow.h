@@ -1,5 +1,13 @@
-// The window: the controls at their fixed places, the four click handlers,
-// and the hand-over between the widgets and the engine's control state.
+// The window: the controls at their places, the four click handlers, and
+// the hand-over between the widgets and the engine's control state.
+//
+// The window opens at its default size and may grow: the boxes take the
+// extra room, the other controls keep their distances to the edges. Its
+// colours follow the palette, the summary's red included. Loads and 清空
+// replace the boxes' texts as steps of their undo stacks, and empty the
+// status line. After a run the article box marks the summary's sentences
+// (标出摘要句 in its context menu); 复制关键词 in the output box's menu copies
+// the keywords, which the status line's tooltip shows.
 //
 // The window also takes files: a file dropped on the article box, or opened
 // with Ctrl+O or the box's context menu, becomes the article; a file dropped
@@ -16,7 +24,8 @@
 // the same run.
 //
 // Tested by tests/gui/main_window_test.cpp, tests/gui/files_test.cpp,
-// tests/gui/small_screen_test.cpp and tests/gui/program_test.cpp.
+// tests/gui/small_screen_test.cpp, tests/gui/reading_test.cpp and
+// tests/gui/program_test.cpp.
 #pragma once
 
 #include <QElapsedTimer>
