@@ -614,8 +614,8 @@ void MainWindow::loadFile(const QString& path, Box box) {
     setTitleText({});
     setOutputText({});
     setContentText(file.text);
+    setStatusText({});
   }
-  setStatusText({});
 }
 
 bool MainWindow::dropFile(QEvent* event, Box box) {
