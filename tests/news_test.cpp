@@ -128,6 +128,11 @@ TEST(NewsSentences, TrickyBoundaries) {
        Language::English,
        "LONDON, England (CNN) -- The queen spoke. Crowds cheered.",
        {"The queen spoke.", "Crowds cheered."}},
+      {"no place, no dateline",
+       Language::English,
+       "Rates hit 1.5 (CNN) -- again.",
+       {"Rates hit 1.5 (CNN) -- again."}},
+      {"a dateline alone stays", Language::English, "(CNN) -- ", {"(CNN) --"}},
       {"Chinese quotation ends at its closing quote",
        Language::Chinese,
        "他说：“我们会赢。他们会输。”然后离开了。第二句！",
@@ -243,8 +248,8 @@ TEST(NewsLength, EveryModeMeansWhatItMeansForClassic) {
 }
 
 TEST(NewsResults, NeverEmptyAndSayWhyWhenThereIsNothing) {
-  for (const std::string text :
-       {"Short one", "的", "新闻", "e", "没有标点的一行中文", "  Tiny note.\n\n\n  ", "1.5 e"}) {
+  for (const std::string text : {"Short one", "的", "新闻", "e", "没有标点的一行中文",
+                                 "  Tiny note.\n\n\n  ", "1.5 e", "的a。b的\n新"}) {
     Request request;
     request.method = Method::News;
     request.article = text;

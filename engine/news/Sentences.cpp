@@ -172,7 +172,11 @@ std::size_t skipDateline(std::string_view text, std::size_t begin, std::size_t e
   if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2 ||
       close - open > 30 || !(head[open + 1] >= 'A' && head[open + 1] <= 'Z'))
     return begin;
-  if (head.substr(0, open).find_first_of(".!?\"") != std::string_view::npos) return begin;
+  // A place: words of letters, commas, hyphens and apostrophes.
+  for (const char c : head.substr(0, open)) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && c != ' ' && c != ',' && c != '-' && c != '\'') return begin;
+  }
   std::size_t k = close + 1;
   while (k < head.size() && head[k] == ' ') ++k;
   const std::string_view rest = head.substr(k);
@@ -184,7 +188,11 @@ std::size_t skipDateline(std::string_view text, std::size_t begin, std::size_t e
   else if (rest.starts_with("-"))
     dash = 1;
   if (dash == 0 || k + dash >= head.size() || head[k + dash] != ' ') return begin;
-  return begin + k + dash;
+  // Something must follow it.
+  std::size_t n = 0;
+  for (std::size_t i = begin + k + dash; i < end; i += n)
+    if (isContent(at(text, i, &n))) return begin + k + dash;
+  return begin;
 }
 
 void splitEnglishBlock(std::string_view text, std::size_t begin, std::size_t end, int paragraph,

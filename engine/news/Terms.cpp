@@ -495,6 +495,8 @@ ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::s
   }
   // Runs of the last level reached before the longest: none is longer.
   if (level >= 2 && level <= kLongestChineseTerm) collect(level);
+  // A text without two ideographs in a row has no pair and no level.
+  if (level < 2) unitsOfPairs(seq, starts, ids, 0, sentences, title, result.units);
   sortTerms(terms, first, length);
   return result;
 }
