@@ -134,7 +134,7 @@ bool isCloserEn(char32_t c) {
 
 bool opensSentenceEn(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '"' || c == 0x201C ||
-         c == 0x2018 || c == '(' || c == '[' || c == '\'';
+         c == 0x2018 || c == '(' || c == '[' || c == '\'' || c == '`';
 }
 
 // Whether a single full stop at dot, followed by a sentence opening at next,
@@ -235,7 +235,12 @@ void splitEnglishBlock(std::string_view text, std::size_t begin, std::size_t end
     if (straightQuote || curlyQuotes > 0 || k >= end || !isSpace(at(text, k, &n))) continue;
     std::size_t next = k;
     while (next < end && isSpace(at(text, next, &n))) next += n;
-    if (next >= end || !opensSentenceEn(at(text, next, &n))) continue;
+    if (next >= end) continue;
+    // A full stop standing apart, as tokenised text writes it ("said . he"),
+    // ends a sentence whatever follows.
+    const bool detached = dot > begin && isSpace(static_cast<unsigned char>(text[dot - 1]));
+    const char32_t opening = at(text, next, &n);
+    if (!opensSentenceEn(opening) && !(detached && isContent(opening))) continue;
     if (terminators == 1 && text[dot] == '.' && !fullStopEnds(text, begin, dot, next, end))
       continue;
     sink.add(start, k, paragraph);
