@@ -127,10 +127,10 @@ struct Summary {
   std::string status;                 // "原文1133字，摘要177字"
   // Why the run produced no summary; empty when it produced one.
   std::string reason;
-  std::int64_t articleSize = 0;       // the two numbers of the status line:
-  std::int64_t summarySize = 0;       // characters of Chinese, bytes of English
-  std::vector<Term> terms;            // in table order
-  std::vector<Sentence> sentences;    // in rank order
+  std::int64_t articleSize = 0;     // the two numbers of the status line:
+  std::int64_t summarySize = 0;     // characters of Chinese, bytes of English
+  std::vector<Term> terms;          // in table order
+  std::vector<Sentence> sentences;  // in rank order
 };
 
 // Text of a request that is not valid UTF-8.
