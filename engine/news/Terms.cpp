@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -428,7 +429,6 @@ ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::s
   // can start a repeated window one longer; and the positions that got an
   // id at the level before, to clear.
   std::vector<std::uint32_t> live, assigned, previousAssigned;
-  std::vector<std::pair<std::uint32_t, std::uint64_t>> keys;  // position, key
   for (std::size_t p = 0; p + 1 < size; ++p)
     if (seq[p] != 0 && seq[p + 1] != 0) live.push_back(static_cast<std::uint32_t>(p));
   FlatIds index;
@@ -438,23 +438,30 @@ ChineseAnalysis analyseChinese(const std::vector<std::string>& sentences, std::s
     index.reset(live.size() / 2);
     grams.clear();
     assigned.clear();
-    keys.clear();
-    for (const std::uint32_t p : live) {
-      if (n == 2) {
-        keys.emplace_back(p, (std::uint64_t{seq[p]} << 32) | seq[p + 1]);
-      } else {
-        const int suffix = previousIds[p + 1];
-        if (suffix < 0 || previousGrams[static_cast<std::size_t>(suffix)].count < 2) continue;
-        keys.emplace_back(
-            p, (std::uint64_t(static_cast<std::uint32_t>(previousIds[p])) << 32) | seq[p + n - 1]);
-      }
-    }
+    // The key of the window at p: its first character and its second, or the
+    // id of its first n - 1 characters and its last; none when its last
+    // n - 1 characters do not repeat.
+    const auto keyAt = [&](std::uint32_t p) -> std::optional<std::uint64_t> {
+      if (n == 2) return (std::uint64_t{seq[p]} << 32) | seq[p + 1];
+      const int suffix = previousIds[p + 1];
+      if (suffix < 0 || previousGrams[static_cast<std::size_t>(suffix)].count < 2)
+        return std::nullopt;
+      return (std::uint64_t(static_cast<std::uint32_t>(previousIds[p])) << 32) | seq[p + n - 1];
+    };
     // The lookups miss the cache on a long text; asking for the slot a few
-    // keys ahead overlaps the waits.
+    // windows ahead overlaps the waits.
     constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      if (k + kAhead < keys.size()) index.prefetch(keys[k + kAhead].second);
-      const auto [p, key] = keys[k];
+    std::array<std::optional<std::uint64_t>, kAhead> ahead;
+    for (std::size_t k = 0; k < live.size() && k < kAhead; ++k) ahead[k] = keyAt(live[k]);
+    for (std::size_t k = 0; k < live.size(); ++k) {
+      const std::uint32_t p = live[k];
+      const std::optional<std::uint64_t> current = ahead[k % kAhead];
+      if (k + kAhead < live.size()) {
+        ahead[k % kAhead] = keyAt(live[k + kAhead]);
+        if (ahead[k % kAhead]) index.prefetch(*ahead[k % kAhead]);
+      }
+      if (!current) continue;
+      const std::uint64_t key = *current;
       if (p >= titleStart) {
         ids[p] = index.lookup(key);
         if (ids[p] < 0) continue;
