@@ -288,7 +288,7 @@ std::vector<int> choose(const std::vector<double>& scores, const UnitSets& u, Ch
                         std::optional<int> count, std::optional<double> budget, Language language,
                         const Weights& w, const Cancellation& cancellation) {
   using Entry = std::pair<double, int>;  // score, -index: ties go to the earlier sentence
-  std::priority_queue<std::pair<double, int>> queue;
+  std::priority_queue<Entry> queue;
   for (std::size_t i = 0; i < scores.size(); ++i) queue.push({scores[i], -static_cast<int>(i)});
   std::vector<int> order;
   std::vector<double> redundancy(scores.size(), 0);
