@@ -300,6 +300,25 @@ TEST(NewsTerms, FoldedAndNeverFunctionWords) {
   }
 }
 
+TEST(NewsMethod, ChineseRunsReportProgressAndEveryStageCanCancel) {
+  for (const int n : {1, 3}) {
+    Request request = newsRequest(articles()[static_cast<std::size_t>(n - 1)]);
+    std::vector<std::string> seen;
+    request.progress = [&](std::string_view text) { seen.emplace_back(text); };
+    const Summary s = summarise(request);
+    if (s.language == Language::Chinese) {
+      EXPECT_EQ(seen, (std::vector<std::string>{"25%", "50%", "75%", "100%"}));
+    } else {
+      EXPECT_TRUE(seen.empty());
+    }
+    for (std::size_t stop = 1; stop <= 5; ++stop) {
+      std::size_t asked = 0;
+      request.cancelled = [&] { return ++asked == stop; };
+      EXPECT_THROW(summarise(request), Cancelled) << stop;
+    }
+  }
+}
+
 TEST(NewsMethod, ClassicIsTheDefaultAndCancellationHolds) {
   const Article& a = articles()[2];
   Request classic;

@@ -140,11 +140,19 @@ bool exceedsBudget(double bytes, double budget, Language language) {
   return bytes > budget;
 }
 
+// The request's callbacks: cancellation asked at every stage and every few
+// thousand sentences; progress, as the status line shows it, after each
+// stage of a Chinese run (an English run shows none, as with the classic
+// method).
 class Cancellation {
  public:
   explicit Cancellation(const Request& request) : m_request(request) {}
   void check() const {
     if (m_request.cancelled && m_request.cancelled()) throw Cancelled();
+  }
+  void stage(bool chinese, int percent) const {
+    check();
+    if (chinese && m_request.progress) m_request.progress(std::to_string(percent) + "%");
   }
   void tick(std::size_t i) const {
     if (i % kSentencesBetweenChecks == kSentencesBetweenChecks - 1) check();
@@ -364,7 +372,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
       bytes.push_back(spanBytes(article, sizes, span));
     }
   }
-  cancellation.check();
+  cancellation.stage(chinese, 25);
 
   Units units;
   std::vector<TermWeight> terms;
@@ -376,7 +384,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     units = englishUnits(texts, title);
     terms = englishTerms(texts, title);
   }
-  cancellation.check();
+  cancellation.stage(chinese, 50);
   for (const TermWeight& t : terms) summary.terms.push_back({t.term, t.weight});
   summary.keywordLine = boundary::fromEngineText(gbk::kKeywordPrefix);
   for (std::size_t k = 0; k < terms.size() && k < 3; ++k) {
@@ -400,6 +408,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     budget = budgetBytes(length, request.length, articleBytes, language);
   const std::vector<double> scores =
       baseScores(sets, units.title, sizes, bytes, budget, weights, cancellation);
+  cancellation.stage(chinese, 75);
 
   Choice choice(spans, bytes, language);
   std::vector<int> order =
@@ -442,6 +451,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
   summary.status = statusLine(summary.articleSize, summary.summarySize);
   if (spans.empty()) summary.reason = kNoSentence;
+  cancellation.stage(chinese, 100);
   cancellation.check();
   return summary;
 }
