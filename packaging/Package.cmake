@@ -47,10 +47,21 @@ pkg-config file abrivo.pc.")
 # The development files need the library of exactly their version.
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The library package gets a shlibs file and an ldconfig trigger, so that
-# packages built against it depend on libabrivo1 of at least this version.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The library package gets a shlibs file, so that packages built against it
+# depend on libabrivo1 of at least this version, and activates dpkg's ldconfig
+# trigger, as Debian's libraries do. (CPack's own shlibs option applies to
+# every package and would also list the Python module, which has no SONAME.)
+set(shlibs_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/libabrivo1/shlibs)
+file(CONFIGURE OUTPUT ${shlibs_file}
+  CONTENT "libabrivo ${PROJECT_VERSION_MAJOR} libabrivo${PROJECT_VERSION_MAJOR} (>= ${PROJECT_VERSION})\n")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+  ${shlibs_file} ${CMAKE_CURRENT_LIST_DIR}/libabrivo1/triggers)
+# CPack 3.25 also writes a postinst and a postrm that call ldconfig for any
+# library in /usr/lib. The trigger does that work, and a postrm would keep a
+# removed libabrivo1 in state "rc" until it is purged, so the script below
+# takes the two out of the built package.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/without-ldconfig-scripts.cmake)
+set(CPACK_ABRIVO_LIBRARY_PACKAGE libabrivo${PROJECT_VERSION_MAJOR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
@@ -58,6 +69,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps turns the libraries the programs link into Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Users who lack a font that covers Chinese see empty boxes in its place.
+# Any of these common CJK fonts will do; without one, apt installs Noto CJK,
+# the font of Debian's Chinese desktops, whose Song-style face (Noto Serif
+# CJK SC) is one the summary box asks for.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS
+  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming")
 
 # python3-abrivo: the Python module (component "python3-abrivo", python/),
 # when it is built.
@@ -70,11 +88,45 @@ if(TARGET abrivo_python)
 engine of Abrivo: abrivo.summarise for one article, abrivo.summarise_many
 for a stream of records on worker threads. It releases the GIL while the
 engine runs.")
+  # Bytecode that Python wrote beside the module goes with it.
+  set(CPACK_DEBIAN_PYTHON3-ABRIVO_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/python3-abrivo/prerm)
   # The module is built for one version of the interpreter; dpkg-shlibdeps
   # adds the C and C++ libraries.
   math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON3-ABRIVO_PACKAGE_DEPENDS
     "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${next_minor})")
+endif()
+
+# Every package's /usr/share/doc/<package>: the copyright file, in Debian's
+# machine-readable format, and the changelog, compressed with gzip -9n as
+# Debian keeps it (no name or time stamp in the archive). Installed with a
+# component only (cpack, cmake --install --component), not by a plain
+# cmake --install.
+include(GNUInstallDirs)
+find_program(ABRIVO_GZIP gzip REQUIRED)
+set(changelog ${CMAKE_CURRENT_LIST_DIR}/changelog)
+add_custom_command(OUTPUT changelog.gz
+  COMMAND ${ABRIVO_GZIP} -9 -n -c ${changelog} > changelog.gz
+  DEPENDS ${changelog}
+  VERBATIM)
+add_custom_target(abrivo-changelog ALL DEPENDS changelog.gz)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER "${component}" upper)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+    COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+# The window's manual page, beside abrivo-cli's.
+if(TARGET abrivo)
+  set(man_page ${CMAKE_CURRENT_LIST_DIR}/abrivo.1)
+  add_custom_command(OUTPUT abrivo.1.gz
+    COMMAND ${ABRIVO_GZIP} -9 -n -c ${man_page} > abrivo.1.gz
+    DEPENDS ${man_page}
+    VERBATIM)
+  add_custom_target(abrivo-man ALL DEPENDS abrivo.1.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/abrivo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT programs)
 endif()
 
 include(CPack)
