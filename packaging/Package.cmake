@@ -97,19 +97,21 @@ engine runs.")
     "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${next_minor})")
 endif()
 
-# Every package's /usr/share/doc/<package>: the copyright file, in Debian's
-# machine-readable format, and the changelog, compressed with gzip -9n as
-# Debian keeps it (no name or time stamp in the archive). Installed with a
-# component only (cpack, cmake --install --component), not by a plain
-# cmake --install.
-include(GNUInstallDirs)
+# Files compressed with gzip -9n as Debian keeps them (no name or time stamp
+# in the archive), when configuring, so that installing a component finds
+# them whichever targets were built.
 find_program(ABRIVO_GZIP gzip REQUIRED)
-set(changelog ${CMAKE_CURRENT_LIST_DIR}/changelog)
-add_custom_command(OUTPUT changelog.gz
-  COMMAND ${ABRIVO_GZIP} -9 -n -c ${changelog} > changelog.gz
-  DEPENDS ${changelog}
-  VERBATIM)
-add_custom_target(abrivo-changelog ALL DEPENDS changelog.gz)
+function(abrivo_gzip source output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  execute_process(COMMAND ${ABRIVO_GZIP} -9 -n -c ${source} OUTPUT_FILE ${output}
+    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Every package's /usr/share/doc/<package>: the copyright file, in Debian's
+# machine-readable format, and the changelog. Installed with a component
+# only (cpack, cmake --install --component), not by a plain cmake --install.
+include(GNUInstallDirs)
+abrivo_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   string(TOUPPER "${component}" upper)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
@@ -119,12 +121,7 @@ endforeach()
 
 # The window's manual page, beside abrivo-cli's.
 if(TARGET abrivo)
-  set(man_page ${CMAKE_CURRENT_LIST_DIR}/abrivo.1)
-  add_custom_command(OUTPUT abrivo.1.gz
-    COMMAND ${ABRIVO_GZIP} -9 -n -c ${man_page} > abrivo.1.gz
-    DEPENDS ${man_page}
-    VERBATIM)
-  add_custom_target(abrivo-man ALL DEPENDS abrivo.1.gz)
+  abrivo_gzip(${CMAKE_CURRENT_LIST_DIR}/abrivo.1 ${CMAKE_CURRENT_BINARY_DIR}/abrivo.1.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/abrivo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT programs)
 endif()
