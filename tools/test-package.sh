@@ -25,7 +25,14 @@ build=build/package
 cmake --preset release -B "$build" -DABRIVO_BUILD_TESTS=OFF -DABRIVO_BUILD_PYTHON=ON >/dev/null
 cmake --build "$build"
 rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+cpack_output=$(cd "$build" && cpack -G DEB 2>&1)
+# cpack warns, for instance, about a shared object without SONAME in a
+# package whose shlibs file it writes.
+if grep -q 'Warning' <<<"$cpack_output"; then
+  echo "FAIL: cpack warns:" >&2
+  echo "$cpack_output" >&2
+  exit 1
+fi
 
 failures=0
 fail() {
