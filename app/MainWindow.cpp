@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -18,14 +19,20 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "Appearance.h"
 #include "BoxText.h"
 #include "Samples.h"
+#include "SentenceSpans.h"
 #include "TextFile.h"
+#include "abrivo/internal/api/Boundary.h"
 
 // The icons are compiled into this static library; they are registered on
 // first use. Q_INIT_RESOURCE must stand outside any namespace.
@@ -42,12 +49,15 @@ namespace {
 constexpr QSize kClientSize(717, 520);
 constexpr QSize kOuterSize(723, 546);
 
+// The smallest client area the controls squeeze into before it scrolls: the
+// headline box 200 pixels wide, the article box 144 and the output box 82
+// high. A maximised window on 1366 x 768 at a scale factor of 2 holds it.
+constexpr QSize kCompactClientSize(613, 330);
+
 // Events are dispatched at most this often during a run: often enough for the
 // progress text to repaint and the window to respond, rarely enough that the
 // engine's many calls of its hook cost next to nothing.
 constexpr qint64 kDispatchIntervalMs = 15;
-
-const QColor kOutputColour(128, 0, 0);
 
 template <typename Widget>
 Widget* place(QWidget* parent, const QString& name, const QRect& rect) {
@@ -81,14 +91,62 @@ QPlainTextEdit* placeTextBox(QWidget* parent, const QString& name, const QRect& 
 
 // A box shows its selection only while it has the focus: without the focus
 // the selection is painted with the Inactive colours, set here to those of
-// unselected text.
-void hideSelectionWithoutFocus(QWidget* box) {
-  QPalette palette = box->palette();
+// unselected text. Only these roles are set on the box (and its text colour,
+// when given): the others follow the window's palette.
+void setBoxColours(QWidget* box, const QPalette& window, const QColor& text = {}) {
+  QPalette palette;  // no role set: all inherited
   palette.setBrush(QPalette::Inactive, QPalette::Highlight,
-                   palette.brush(QPalette::Inactive, QPalette::Base));
-  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.brush(QPalette::Inactive, QPalette::Text));
+                   window.brush(QPalette::Inactive, QPalette::Base));
+  palette.setBrush(
+      QPalette::Inactive, QPalette::HighlightedText,
+      text.isValid() ? QBrush(text) : window.brush(QPalette::Inactive, QPalette::Text));
+  if (text.isValid()) {
+    palette.setColor(QPalette::Active, QPalette::Text, text);
+    palette.setColor(QPalette::Inactive, QPalette::Text, text);
+  }
   box->setPalette(palette);
+}
+
+// Replaces the whole text of a box as one step of its undo stack, unlike
+// setPlainText and setText, which empty the stack. The cursor goes to the
+// start, so a new text shows from its top.
+void replaceUndoably(QPlainTextEdit* box, const QString& text) {
+  QTextCursor cursor(box->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  box->setTextCursor(QTextCursor(box->document()));
+}
+
+void replaceUndoably(QLineEdit* box, const QString& text) {
+  if (box->text() == text) return;
+  box->selectAll();
+  box->insert(text);
+}
+
+// The font of the length list, made smaller where needed so that the
+// longest item fits beside the arrow.
+void fitItemTexts(QComboBox* list) {
+  QFont font = list->font();
+  for (int step = 0; step < 8; ++step) {
+    list->setFont(font);
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    if (widest <= field.width()) return;
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+    const qreal smaller = size * field.width() / widest * 0.98;
+    if (font.pointSizeF() > 0)
+      font.setPointSizeF(std::max<qreal>(smaller, 5));
+    else
+      font.setPixelSize(std::max(static_cast<int>(smaller), 7));
+  }
 }
 
 // SimSun at 14 pixels; where it is missing, a Song-style CJK font, else any
@@ -144,6 +202,10 @@ class BusyScope {
 
 }  // namespace
 
+QSize MainWindow::compactClientSize() {
+  return kCompactClientSize;
+}
+
 QRect initialFrame(const QRect& available) {
   QRect frame(QPoint(), kOuterSize.boundedTo(available.size()));
   frame.moveCenter(available.center());
@@ -153,8 +215,9 @@ QRect initialFrame(const QRect& available) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   initIconResources();
   setWindowTitle(QStringLiteral("Abrivov1.2"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
   QIcon icon;
   for (int size : {16, 32, 128})
     icon.addFile(QStringLiteral(":/icons/abrivo-%1.png").arg(size), QSize(size, size));
@@ -166,6 +229,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   loadDefaultTexts();
   connectHandlers();
   createFileActions();
+  createReadingActions();
+  applyPalette();
   placeOnScreen();
 
   m_sinceDispatch.start();
@@ -181,26 +246,67 @@ void MainWindow::setDialogs(Dialogs* dialogs) {
 }
 
 void MainWindow::placeOnScreen() {
+  // Opens at its size, which is also the smallest it can be made, except on
+  // a screen too small for it; it can be made larger and maximised.
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) {
-    setFixedSize(kClientSize);
+    setMinimumSize(kClientSize);
+    resize(kClientSize);
     return;
   }
   const QRect frame = initialFrame(screen->availableGeometry());
-  setFixedSize(frame.size() - (kOuterSize - kClientSize));
+  const QSize client = frame.size() - (kOuterSize - kClientSize);
+  setMinimumSize(client);
+  resize(client);
   move(frame.topLeft());
 }
 
+void MainWindow::arrangeControls(QSize size) {
+  // The boxes take the room beyond the default size (or give it up, down to
+  // the compact size); the article box and the output box share the height
+  // as at the default size. Everything else keeps its distance to the edges
+  // it sits at.
+  const int dx = size.width() - kClientSize.width();
+  const int dy = size.height() - kClientSize.height();
+  const int dyContent = dy * 264 / (264 + 152);
+  const int dyOutput = dy - dyContent;
+  m_标题框->setGeometry(8, 8, 304 + dx, 24);
+  m_按钮1->setGeometry(312 + dx, 8, 48, 24);
+  m_组合框1->setGeometry(482 + dx, 10, 118, 20);
+  m_标签1->setGeometry(544 + dx, 8, 56, 24);
+  m_摘要->setGeometry(613 + dx, 8, 96, 24);
+  m_内容框->setGeometry(8, 40, 704 + dx, 264 + dyContent);
+  m_编辑框1->setGeometry(8, 312 + dyContent, 704 + dx, 152 + dyOutput);
+  m_标签3->setGeometry(9, 465 + dy, 287, 24);
+  m_标签2->setGeometry(344 + dx, 464 + dy, 360, 24);
+  m_按钮2->setGeometry(8, 480 + dy, 104, 24);
+  m_按钮3->setGeometry(120, 480 + dy, 104, 24);
+  m_标签4->setGeometry(464 + dx, 488 + dy, 240, 24);
+}
+
+void MainWindow::applyPalette() {
+  // Recomputed whenever the palette changes, so that a change of theme
+  // while the window is open keeps every text readable.
+  const QPalette window = palette();
+  setBoxColours(m_标题框, window);
+  setBoxColours(m_内容框, window);
+  setBoxColours(m_编辑框1, window, summaryColour(window));
+  showSummarySentences();
+}
+
 void MainWindow::createControls() {
-  // The controls sit at fixed places on a client area of fixed size. Where
-  // the screen is smaller than the window, the client area scrolls; where it
-  // fits, the scroll area shows neither frame nor scroll bars.
+  // The controls sit at their places on the client area, which fills the
+  // window (see arrangeControls). Where the window is smaller than the
+  // compact size, the client area scrolls; otherwise the scroll area shows
+  // neither frame nor scroll bars.
   m_scrollArea = new QScrollArea(this);
   m_scrollArea->setFrameShape(QFrame::NoFrame);
   m_scrollArea->setFocusPolicy(Qt::NoFocus);  // Tab goes from control to control
+  m_scrollArea->setWidgetResizable(true);
   setCentralWidget(m_scrollArea);
   m_client = new QWidget;
-  m_client->setFixedSize(kClientSize);
+  m_client->setMinimumSize(kCompactClientSize);
+  m_client->resize(kClientSize);
   m_scrollArea->setWidget(m_client);
   QWidget* client = m_client;
 
@@ -227,13 +333,6 @@ void MainWindow::createControls() {
   m_编辑框1 = placeTextBox(client, QStringLiteral("编辑框1"), {8, 312, 704, 152});
   m_编辑框1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_编辑框1->setFont(outputFont(m_编辑框1->font()));
-  QPalette palette = m_编辑框1->palette();
-  palette.setColor(QPalette::Active, QPalette::Text, kOutputColour);
-  palette.setColor(QPalette::Inactive, QPalette::Text, kOutputColour);
-  m_编辑框1->setPalette(palette);
-
-  for (QWidget* box : std::initializer_list<QWidget*>{m_标题框, m_内容框, m_编辑框1})
-    hideSelectionWithoutFocus(box);
 
   // The keyword line is written into 标签3 but never shown.
   m_标签3 = placeLabel(client, QStringLiteral("标签3"), {9, 465, 287, 24});
@@ -248,6 +347,9 @@ void MainWindow::createControls() {
   m_按钮3 = placeButton(client, QStringLiteral("按钮3"), {120, 480, 104, 24},
                         QStringLiteral("例文三 英文"));
   m_标签4 = placeLabel(client, QStringLiteral("标签4"), {464, 488, 240, 24});
+
+  fitItemTexts(m_组合框1);
+  m_client->installEventFilter(this);  // its resizing moves the controls
 }
 
 void MainWindow::describeControls() {
@@ -352,6 +454,69 @@ void MainWindow::createFileActions() {
   m_标题框->installEventFilter(this);
 }
 
+void MainWindow::createReadingActions() {
+  m_markAction = new QAction(QStringLiteral("标出摘要句"), this);
+  m_markAction->setObjectName(QStringLiteral("标出摘要句"));
+  m_markAction->setCheckable(true);
+  m_markAction->setChecked(true);
+  connect(m_markAction, &QAction::toggled, this, &MainWindow::showSummarySentences);
+
+  m_copyKeywordsAction = new QAction(QStringLiteral("复制关键词"), this);
+  m_copyKeywordsAction->setObjectName(QStringLiteral("复制关键词"));
+  connect(m_copyKeywordsAction, &QAction::triggered, this,
+          [this] { QGuiApplication::clipboard()->setText(keywordsOf(m_标签3->text())); });
+
+  // Any change of the article, typed or loaded, makes the marks stale.
+  connect(m_内容框, &QPlainTextEdit::textChanged, this, [this] {
+    if (m_summarySpans.isEmpty()) return;
+    m_summarySpans.clear();
+    showSummarySentences();
+  });
+}
+
+QString MainWindow::keywordsOf(const QString& keywordLine) {
+  QString words = keywordLine;
+  const QString prefix = QStringLiteral("关键词：");
+  if (words.startsWith(prefix)) words.remove(0, prefix.size());
+  return words.simplified();
+}
+
+void MainWindow::markSummarySentences() {
+  m_summarySpans.clear();
+  // Marked only when the article is still the one summarised: a handler
+  // during the run may have replaced it.
+  if (toEngineText(boxText(*m_内容框)) == m_engine.controls.内容框) {
+    const Summary summary = boundary::readSummary(m_engine);
+    std::vector<const Sentence*> taken;
+    for (const Sentence& sentence : summary.sentences)
+      if (sentence.selected) taken.push_back(&sentence);
+    std::sort(taken.begin(), taken.end(),
+              [](const auto* a, const auto* b) { return a->position < b->position; });
+    QStringList texts;
+    for (const Sentence* sentence : taken) texts << fromUtf8(sentence->text);
+    m_summarySpans = locateSentences(boxText(*m_内容框), texts);
+  }
+  showSummarySentences();
+}
+
+void MainWindow::showSummarySentences() {
+  QList<QTextEdit::ExtraSelection> selections;
+  if (m_markAction && m_markAction->isChecked()) {
+    QTextCharFormat format;
+    format.setBackground(sentenceBackground(m_内容框->palette()));
+    format.setProperty(QTextFormat::FullWidthSelection, false);
+    for (const TextSpan& span : m_summarySpans) {
+      QTextEdit::ExtraSelection selection;
+      selection.cursor = QTextCursor(m_内容框->document());
+      selection.cursor.setPosition(static_cast<int>(span.start));
+      selection.cursor.setPosition(static_cast<int>(span.end), QTextCursor::KeepAnchor);
+      selection.format = format;
+      selections << selection;
+    }
+  }
+  m_内容框->setExtraSelections(selections);
+}
+
 void MainWindow::runSummary() {
   // A press during a run is ignored (the engine would ignore it too); going
   // on here would show the state of the unfinished run.
@@ -372,6 +537,8 @@ void MainWindow::runSummary() {
   m_编辑框1->setPlainText(fromEngineText(controls.编辑框1));
   m_标签2->setText(fromEngineText(controls.标签2));
   m_标签3->setText(fromEngineText(controls.标签3));
+  m_标签2->setToolTip(m_标签3->text().trimmed());
+  markSummarySentences();
 }
 
 void MainWindow::clearAll() {
@@ -379,7 +546,7 @@ void MainWindow::clearAll() {
   setOutputText({});
   setTitleText({});
   m_标签1->clear();
-  setLabelText(m_标签2, m_engine.controls.标签2, {});
+  setStatusText({});
   setLabelText(m_标签3, m_engine.controls.标签3, {});
 }
 
@@ -388,6 +555,7 @@ void MainWindow::loadSample2() {
   setTitleText(fromUtf8(pair.title));
   setOutputText({});
   setContentText(fromUtf8(pair.article));
+  setStatusText({});  // the status of an earlier run would describe another text
 }
 
 void MainWindow::loadSample3() {
@@ -395,6 +563,7 @@ void MainWindow::loadSample3() {
   setTitleText(fromUtf8(pair.title));
   setContentText(fromUtf8(pair.article));
   setOutputText({});
+  setStatusText({});
 }
 
 void MainWindow::openArticleFile() {
@@ -417,7 +586,9 @@ void MainWindow::saveSummary() {
   const std::optional<Dialogs::SaveTarget> target = m_dialogs->saveTarget(
       this, m_lastDirectory.isEmpty() ? suggested : QDir(m_lastDirectory).filePath(suggested));
   if (!target) return;
-  const QString reason = saveFileAtomically(target->path, encodeText(summary, target->encoding));
+  // A text file ends with a line break.
+  const QString text = summary.endsWith(u'\n') ? summary : summary + u'\n';
+  const QString reason = saveFileAtomically(target->path, encodeText(text, target->encoding));
   if (!reason.isEmpty()) {
     m_dialogs->warn(this, title,
                     QStringLiteral("摘要没有保存到“%1”。\n\n%2")
@@ -425,6 +596,7 @@ void MainWindow::saveSummary() {
     return;
   }
   m_lastDirectory = QFileInfo(target->path).absolutePath();
+  setStatusText(QStringLiteral("已保存：") + QFileInfo(target->path).fileName());
 }
 
 void MainWindow::loadFile(const QString& path, Box box) {
@@ -441,8 +613,12 @@ void MainWindow::loadFile(const QString& path, Box box) {
   if (box == Box::Title) {
     setTitleText(firstLine(file.text));
   } else {
+    // A file holds an article only: the headline of the text before it
+    // would not belong to it.
+    setTitleText({});
     setOutputText({});
     setContentText(file.text);
+    setStatusText({});
   }
 }
 
@@ -462,12 +638,30 @@ void MainWindow::showContextMenu(QPlainTextEdit* box, QAction* extra, const QPoi
   QMenu* menu = box->createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addSeparator();
+  if (box == m_内容框) {
+    menu->addAction(m_markAction);
+  } else {
+    m_copyKeywordsAction->setEnabled(!keywordsOf(m_标签3->text()).isEmpty());
+    menu->addAction(m_copyKeywordsAction);
+  }
   menu->addAction(extra);
   menu->popup(box->viewport()->mapToGlobal(pos));
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !m_applyingPalette) {
+    m_applyingPalette = true;
+    applyPalette();
+    m_applyingPalette = false;
+  }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::Resize:
+      if (watched == m_client) arrangeControls(static_cast<QResizeEvent*>(event)->size());
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -508,18 +702,23 @@ void MainWindow::dispatchPendingEvents() {
 }
 
 void MainWindow::setTitleText(const QString& text) {
-  m_标题框->setText(text);
+  replaceUndoably(m_标题框, text);
   m_engine.controls.标题框 = toEngineText(m_标题框->text());
 }
 
 void MainWindow::setContentText(const QString& text) {
-  m_内容框->setPlainText(text);
+  replaceUndoably(m_内容框, text);
   m_engine.controls.内容框 = toEngineText(boxText(*m_内容框));
 }
 
 void MainWindow::setOutputText(const QString& text) {
-  m_编辑框1->setPlainText(text);
+  replaceUndoably(m_编辑框1, text);
   m_engine.controls.编辑框1 = toEngineText(boxText(*m_编辑框1));
+}
+
+void MainWindow::setStatusText(const QString& text) {
+  setLabelText(m_标签2, m_engine.controls.标签2, text);
+  m_标签2->setToolTip({});
 }
 
 void MainWindow::setLabelText(QLabel* label, std::string& control, const QString& text) {

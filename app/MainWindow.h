@@ -1,5 +1,13 @@
-// The window: the controls at their fixed places, the four click handlers,
-// and the hand-over between the widgets and the engine's control state.
+// The window: the controls at their places, the four click handlers, and
+// the hand-over between the widgets and the engine's control state.
+//
+// The window opens at its default size and may grow: the boxes take the
+// extra room, the other controls keep their distances to the edges. Its
+// colours follow the palette, the summary's red included. Loads and 清空
+// replace the boxes' texts as steps of their undo stacks, and empty the
+// status line. After a run the article box marks the summary's sentences
+// (标出摘要句 in its context menu); 复制关键词 in the output box's menu copies
+// the keywords, which the status line's tooltip shows.
 //
 // The window also takes files: a file dropped on the article box, or opened
 // with Ctrl+O or the box's context menu, becomes the article; a file dropped
@@ -16,14 +24,17 @@
 // the same run.
 //
 // Tested by tests/gui/main_window_test.cpp, tests/gui/files_test.cpp,
-// tests/gui/small_screen_test.cpp and tests/gui/program_test.cpp.
+// tests/gui/small_screen_test.cpp, tests/gui/reading_test.cpp and
+// tests/gui/program_test.cpp.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <string>
 
 #include "Dialogs.h"
+#include "SentenceSpans.h"
 #include "abrivo/internal/Engine.h"
 
 class QAction;
@@ -57,8 +68,14 @@ class MainWindow : public QMainWindow {
   // must outlive the window.
   void setDialogs(Dialogs* dialogs);
 
-  // The fixed-size area that holds the controls.
+  // The area that holds the controls: it fills the window and scrolls when
+  // the window is smaller than compactClientSize().
   QWidget* client() const { return m_client; }
+  static QSize compactClientSize();
+
+  // Where the summary's sentences lie in the article box after a run; empty
+  // once the article changes.
+  const QList<TextSpan>& summarySpans() const { return m_summarySpans; }
 
  public slots:
   // The click handlers of 摘要, 按钮1, 按钮2 and 按钮3.
@@ -75,6 +92,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Files dropped on the boxes, and Enter on the start button.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +105,12 @@ class MainWindow : public QMainWindow {
   void connectHandlers();
   void createFileActions();
   void placeOnScreen();
+  void createReadingActions();
+  void arrangeControls(QSize size);
+  void applyPalette();
+  void markSummarySentences();
+  void showSummarySentences();
+  static QString keywordsOf(const QString& keywordLine);
   void loadDefaultTexts();
   // The engine's processEventsHook.
   void dispatchPendingEvents();
@@ -95,6 +119,7 @@ class MainWindow : public QMainWindow {
   void setContentText(const QString& text);
   void setOutputText(const QString& text);
   void setLabelText(QLabel* label, std::string& control, const QString& text);
+  void setStatusText(const QString& text);
 
   bool dropFile(QEvent* event, Box box);
   void loadFile(const QString& path, Box box);
@@ -110,6 +135,10 @@ class MainWindow : public QMainWindow {
   QWidget* m_client = nullptr;
   QAction* m_openAction = nullptr;
   QAction* m_saveAction = nullptr;
+  QAction* m_markAction = nullptr;          // 标出摘要句, in the article box's menu
+  QAction* m_copyKeywordsAction = nullptr;  // 复制关键词, in the output box's menu
+  QList<TextSpan> m_summarySpans;
+  bool m_applyingPalette = false;
 
   QLineEdit* m_标题框 = nullptr;
   QPushButton* m_按钮1 = nullptr;

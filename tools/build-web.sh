@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser page with Debian's emscripten into build/web/page:
-# index.html, style.css, page.js, worker.js, samples.js, abrivo.js and
-# abrivo.wasm. Serve it with tools/serve-web.sh.
+# index.html, style.css, the page's modules, worker.js, sw.js, abrivo.js and
+# abrivo.wasm. Serve it with tools/serve-web.sh. Also writes
+# build/web/abrivo.html, the same page in one file that works opened from
+# the file system (-DABRIVO_WEB_SINGLE_FILE=OFF leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -18,4 +20,4 @@ emcmake cmake -S . -B build/web -G Ninja \
   -DABRIVO_BUILD_WEB=ON -DABRIVO_BUILD_APP=OFF -DABRIVO_BUILD_CLI=OFF \
   -DABRIVO_BUILD_TESTS=OFF -DABRIVO_BUILD_BENCH=OFF -DABRIVO_BUILD_FUZZ=OFF >/dev/null
 cmake --build build/web --target abrivo_web -j 2
-echo "Page built in build/web/page"
+echo "Page built in build/web/page; the one-file page is build/web/abrivo.html"

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -150,13 +151,15 @@ void FilesTest::dropOnArticleBox() {
   QFETCH(QString, article);
   runSummary();
   QVERIFY(!boxText(*outputBox()).isEmpty());
-  const QString title = titleBox()->text();
 
   QVERIFY(writeFile(path(u"article.txt"_s), file));
   QVERIFY(dropFile(contentBox()->viewport(), path(u"article.txt"_s)));
   QTRY_COMPARE(boxText(*contentBox()), article);
-  QCOMPARE(boxText(*outputBox()), QString());  // emptied, as the sample buttons do
-  QCOMPARE(titleBox()->text(), title);
+  // The summary, status line and headline of the text before are gone.
+  QCOMPARE(boxText(*outputBox()), QString());
+  QCOMPARE(m_window->findChild<QLabel*>(u"标签2"_s)->text(), QString());
+  QCOMPARE(titleBox()->text(), QString());
+  QCOMPARE(m_window->engine().controls.标题框, std::string());
   QCOMPARE(m_window->engine().controls.内容框, toEngineText(article));
   QCOMPARE(m_window->engine().controls.编辑框1, std::string());
   QVERIFY(m_dialogs.warnings.isEmpty());
@@ -248,13 +251,15 @@ void FilesTest::openWithCtrlO() {
 
 void FilesTest::contextMenus_data() {
   QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("reading");  // the entry before the file entry
   QTest::addColumn<QString>("entry");
-  QTest::newRow("article box") << u"内容框"_s << u"打开文件…"_s;
-  QTest::newRow("output box") << u"编辑框1"_s << u"保存摘要…"_s;
+  QTest::newRow("article box") << u"内容框"_s << u"标出摘要句"_s << u"打开文件…"_s;
+  QTest::newRow("output box") << u"编辑框1"_s << u"复制关键词"_s << u"保存摘要…"_s;
 }
 
 void FilesTest::contextMenus() {
   QFETCH(QString, box);
+  QFETCH(QString, reading);
   QFETCH(QString, entry);
   runSummary();
   auto* edit = m_window->findChild<QPlainTextEdit*>(box);
@@ -268,7 +273,8 @@ void FilesTest::contextMenus() {
   // The standard entries (undo, cut, copy, paste, select all ...) stay.
   QVERIFY2(actions.size() > 5, qPrintable(QString::number(actions.size())));
   QCOMPARE(actions.constLast()->text(), entry);
-  QVERIFY(actions.at(actions.size() - 2)->isSeparator());
+  QCOMPARE(actions.at(actions.size() - 2)->text(), reading);
+  QVERIFY(actions.at(actions.size() - 3)->isSeparator());
 
   QPointer<QMenu> closed = menu;
   actions.constLast()->trigger();
@@ -297,14 +303,16 @@ void FilesTest::saveWithCtrlS() {
   const QByteArray saved = readFile(path(u"摘要.txt"_s));
   const QString text =
       encoding == SaveEncoding::Utf8 ? QString::fromUtf8(saved) : fromGb18030(saved);
-  QCOMPARE(text, u"潮汐电站🌊今天发电。\n第二段。"_s);
+  // A text file: the last line ends with a line break.
+  QCOMPARE(text, u"潮汐电站🌊今天发电。\n第二段。\n"_s);
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"摘要.txt"_s});
+  QCOMPARE(m_window->findChild<QLabel*>(u"标签2"_s)->text(), u"已保存：摘要.txt"_s);
 
   // The file loads back as the same text, and the next save is offered in
   // the same directory.
   m_dialogs.openAnswer = path(u"摘要.txt"_s);
   m_window->openArticleFile();
-  QCOMPARE(boxText(*contentBox()), u"潮汐电站🌊今天发电。\n第二段。"_s);
+  QCOMPARE(boxText(*contentBox()), u"潮汐电站🌊今天发电。\n第二段。\n"_s);
   outputBox()->setPlainText(u"x"_s);
   m_dialogs.saveAnswer.reset();
   QTest::keyClick(outputBox(), Qt::Key_S, Qt::ControlModifier);
@@ -356,9 +364,10 @@ void FilesTest::sameSummaryAsTheCommandLine() {
   QVERIFY(writeFile(path(u"title.txt"_s), titleBytes));
   QVERIFY(writeFile(path(u"article.txt"_s), articleBytes));
 
-  QVERIFY(dropFile(titleBox(), path(u"title.txt"_s)));
+  // The article first: a file dropped as the article empties the headline.
   QVERIFY(dropFile(contentBox()->viewport(), path(u"article.txt"_s)));
   QTRY_VERIFY(boxText(*contentBox()).startsWith(fromUtf8(pair.article).left(20)));
+  QVERIFY(dropFile(titleBox(), path(u"title.txt"_s)));
   QTRY_COMPARE(titleBox()->text(), fromUtf8(pair.title));
   m_window->findChild<QComboBox*>(u"组合框1"_s)->setCurrentIndex(3);
   runSummary();
@@ -390,6 +399,17 @@ void FilesTest::standardDialogs() {
   });
   dialogs.warn(m_window.get(), u"打开文件"_s, u"原因"_s);
   QCOMPARE(shown, u"打开文件|原因"_s);
+
+  // Opening offers text files first, and all files.
+  QStringList filters;
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  QCOMPARE(dialogs.openFileName(m_window.get(), m_dir->path()), QString());
+  QCOMPARE(filters, (QStringList{u"文本文件 (*.txt)"_s, u"所有文件 (*)"_s}));
 
   // The second file type saves in GB18030; a name without a suffix gets .txt.
   QTimer::singleShot(0, this, [&] {

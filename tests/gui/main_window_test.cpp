@@ -139,10 +139,12 @@ class MainWindowTest : public QObject {
 void MainWindowTest::initialState() {
   MainWindow w;
   QCOMPARE(w.windowTitle(), u"Abrivov1.2"_s);
-  QCOMPARE(w.minimumSize(), w.maximumSize());
+  // It opens at its size, the smallest it can have, and may grow.
+  QCOMPARE(w.size(), QSize(717, 520));
+  QCOMPARE(w.minimumSize(), QSize(717, 520));
+  QVERIFY(w.maximumSize().width() > 2000 && w.maximumSize().height() > 2000);
   QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-  QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   QVERIFY(w.windowIcon().availableSizes().contains(QSize(16, 16)));
 
   QComboBox* list = lengthList(w);
@@ -276,7 +278,7 @@ void MainWindowTest::handlers_data() {
   QTest::addColumn<QStringList>("order");  // of the boxes' changes
   QTest::addColumn<QString>("title");
   QTest::addColumn<QString>("content");
-  QTest::addColumn<bool>("clearsLabels");
+  QTest::addColumn<bool>("clearsLabels");  // else clears the status line only
 
   QTest::newRow("clearAll") << u"按钮1"_s << QStringList{u"内容框"_s, u"编辑框1"_s, u"标题框"_s}
                             << QString() << QString() << true;
@@ -302,7 +304,7 @@ void MainWindowTest::handlers() {
   const int rows[] = {engine.sentenceTable().rowCount(), engine.termTable().rowCount(),
                       engine.candidateTable().rowCount()};
   QVERIFY(rows[0] > 0 && rows[1] > 0 && rows[2] > 0);
-  const QString status = label(w, 2)->text();
+  QVERIFY(!label(w, 2)->text().isEmpty());
   const QString keywords = label(w, 3)->text();
 
   QStringList changed;
@@ -330,7 +332,11 @@ void MainWindowTest::handlers() {
     QCOMPARE(engine.controls.标签2, std::string());
     QCOMPARE(engine.controls.标签3, std::string());
   } else {
-    QCOMPARE(label(w, 2)->text(), status);
+    // The status line would describe the text before; the keyword line is
+    // the engine's and stays until the next run.
+    QCOMPARE(label(w, 2)->text(), QString());
+    QCOMPARE(label(w, 2)->toolTip(), QString());
+    QCOMPARE(engine.controls.标签2, std::string());
     QCOMPARE(label(w, 3)->text(), keywords);
   }
   // Neither the length list nor the tables change.

@@ -1,7 +1,10 @@
 // The window on a screen smaller than itself: the offscreen screen of 800 x
-// 600 pixels at a scale factor of 2 leaves 400 x 300.
+// 800 pixels at a scale factor of 2 leaves 400 x 400.
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,6 +23,7 @@ class SmallScreenTest : public QObject {
  private slots:
   void windowOpensInsideTheScreen();
   void controlsScrollIntoView();
+  void everyControlShownWhenMaximised();
 };
 
 void SmallScreenTest::windowOpensInsideTheScreen() {
@@ -33,12 +37,14 @@ void SmallScreenTest::windowOpensInsideTheScreen() {
                           .arg(w.frameGeometry().y())
                           .arg(w.frameGeometry().width())
                           .arg(w.frameGeometry().height())));
-  // The controls keep their places on the client area, which scrolls.
-  QCOMPARE(w.client()->size(), QSize(717, 520));
+  // The controls keep their places on the client area, which scrolls where
+  // the window is narrower than the controls' compact arrangement.
+  QCOMPARE(w.minimumSize(), w.size());
+  QVERIFY(w.client()->width() >= MainWindow::compactClientSize().width());
+  QVERIFY(w.client()->height() >= MainWindow::compactClientSize().height());
   auto* area = qobject_cast<QScrollArea*>(w.centralWidget());
   QVERIFY(area);
   QVERIFY(area->horizontalScrollBar()->isVisible());
-  QVERIFY(area->verticalScrollBar()->isVisible());
 }
 
 void SmallScreenTest::controlsScrollIntoView() {
@@ -57,6 +63,36 @@ void SmallScreenTest::controlsScrollIntoView() {
   const std::string_view title = abrivo::samples::sample(3).title;
   QCOMPARE(w.findChild<QLineEdit*>(u"标题框"_s)->text(),
            QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+void SmallScreenTest::everyControlShownWhenMaximised() {
+  // A 1366 x 768 screen at a scale factor of 2 gives 683 x 384; a maximised
+  // window keeps at least 683 x 350 of it below its title bar and a panel.
+  MainWindow w;
+  w.resize(683, 350);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* area = qobject_cast<QScrollArea*>(w.centralWidget());
+  QTRY_COMPARE(w.client()->size(), area->viewport()->size());
+  QVERIFY(!area->horizontalScrollBar()->isVisible());
+  QVERIFY(!area->verticalScrollBar()->isVisible());
+  const QRect shown = w.client()->rect();
+  QList<QWidget*> controls;
+  for (QWidget* widget : w.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (widget->isVisibleTo(&w)) controls << widget;
+  QCOMPARE(controls.size(), 11);
+  for (QWidget* control : controls) {
+    QVERIFY2(shown.contains(control->geometry()), qPrintable(control->objectName()));
+    // Nothing covers another control, but 标签1, which lies over the list's
+    // right part by design, and the empty part of the status line.
+    for (QWidget* other : controls) {
+      if (other == control || control->objectName() == u"标签1"_s ||
+          other->objectName() == u"标签1"_s || qobject_cast<QLabel*>(control))
+        continue;
+      QVERIFY2(!control->geometry().intersects(other->geometry()),
+               qPrintable(control->objectName() + u" / "_s + other->objectName()));
+    }
+  }
 }
 
 int main(int argc, char* argv[]) {

@@ -3,7 +3,7 @@
 articles at a picked length give the summary, status line and keywords that
 abrivo-cli gives; the page opens with the default texts, reads a GB18030
 file, ignores a second start during a run and cancels a run on 清空; its
-layout fits a phone's width. Writes docs/web.png.
+layout fits a phone's width.
 
 Usage: browser_test.py ABRIVO_CLI"""
 import json
@@ -92,10 +92,6 @@ def main():
         for what, title, article, length in cases:
             got = run_typed(browser, title, article, length)
             check(f"{what} at length {length}", got, cli_result(title, article, length))
-            if what == "Chinese":
-                browser.evaluate("(() => { const a = document.getElementById('内容框');"
-                                 " a.setSelectionRange(0, 0); a.blur(); a.scrollTop = 0; })()")
-                browser.screenshot(os.path.join(ROOT, "docs", "web.png"))
 
         # Files: a GB18030 one through the file input and a UTF-16 one dropped
         # on the article box land there whole; dropped on the headline box,
