@@ -75,25 +75,26 @@ void ProgramTest::opensTheFileItIsGiven() {
   const QImage plain = screenshot(dir, {});
   QVERIFY(!plain.isNull());
 
-  // The default article in GBK, as a file: decoded as Ctrl+O decodes it, it
-  // gives the default article's summary.
-  const auto& pair = abrivo::samples::sample(1);
-  const QString article = QString::fromUtf8(pair.article.data(), qsizetype(pair.article.size()));
-  const QString gbk = dir.filePath(u"default-gbk.txt"_s);
-  QVERIFY(
-      abrivo::testing::writeFile(gbk, abrivo::encodeText(article, abrivo::SaveEncoding::Gb18030)));
-  QCOMPARE(summaryIn(screenshot(dir, {gbk})), summaryIn(plain));
-
-  // Another article gives another summary; the first of several files is the
-  // one the picture shows.
-  const auto& english = abrivo::samples::sample(3);
-  const QString other = dir.filePath(u"english.txt"_s);
+  // Sample two as a UTF-8 file and as a GBK file: both give its summary, not
+  // the default article's, so the GBK file was decoded as Ctrl+O decodes it.
+  const auto& pair = abrivo::samples::sample(2);
+  const QByteArray utf8(pair.article.data(), qsizetype(pair.article.size()));
+  const QString utf8File = dir.filePath(u"article.txt"_s);
+  const QString gbkFile = dir.filePath(u"article-gbk.txt"_s);
+  QVERIFY(abrivo::testing::writeFile(utf8File, utf8));
   QVERIFY(abrivo::testing::writeFile(
-      other, QByteArray(english.article.data(), qsizetype(english.article.size()))));
-  const QImage shot = screenshot(dir, {other});
-  QVERIFY(!shot.isNull());
-  QVERIFY(summaryIn(shot) != summaryIn(plain));
-  QCOMPARE(summaryIn(screenshot(dir, {other, gbk})), summaryIn(shot));
+      gbkFile, abrivo::encodeText(QString::fromUtf8(utf8), abrivo::SaveEncoding::Gb18030)));
+  const QImage fromUtf8 = screenshot(dir, {utf8File});
+  QVERIFY(!fromUtf8.isNull());
+  QVERIFY(summaryIn(fromUtf8) != summaryIn(plain));
+  QCOMPARE(summaryIn(screenshot(dir, {gbkFile})), summaryIn(fromUtf8));
+  // Of several files, the picture shows the first one's window.
+  QCOMPARE(summaryIn(screenshot(dir, {utf8File, gbkFile})), summaryIn(fromUtf8));
+
+  // A file Ctrl+O refuses (a NUL byte) leaves the default article.
+  const QString refused = dir.filePath(u"binary.txt"_s);
+  QVERIFY(abrivo::testing::writeFile(refused, QByteArray("text\0more", 9)));
+  QCOMPARE(summaryIn(screenshot(dir, {refused})), summaryIn(plain));
 }
 
 void ProgramTest::options_data() {
