@@ -1,10 +1,12 @@
 # The Debian packages: `cpack -G DEB` in a build directory writes one package
 # per install component, named <package>_<version>_<arch>.deb:
 #   abrivo         the window, abrivo-cli, the desktop entry, the icons and
-#                  the manual page (component "programs");
+#                  the manual pages (component "programs");
 #   libabrivo1     the shared library libabrivo.so.1 (component "library");
 #   libabrivo-dev  the public header, the CMake package, the pkg-config file
-#                  and the libabrivo.so link (component "development").
+#                  and the libabrivo.so link (component "development");
+#   python3-abrivo the Python module, when it is built.
+# Each also carries /usr/share/doc/<package>/copyright and changelog.gz.
 # The programs link the engine statically and need no libabrivo1. A further
 # package is one more component in CPACK_COMPONENTS_ALL with a name below.
 set(CPACK_GENERATOR DEB)
