@@ -49,6 +49,13 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Press the start button, save the window as a PNG file and quit."),
       QStringLiteral("PNG"));
   parser.addOption(screenshot);
+  // Further options of the screenshot (tools/screenshot.sh).
+  const QCommandLineOption darkPalette(QStringLiteral("dark-palette"),
+                                       QStringLiteral("With the screenshot: a dark palette."));
+  const QCommandLineOption maximised(QStringLiteral("maximised"),
+                                     QStringLiteral("With the screenshot: the window maximised."));
+  parser.addOption(darkPalette);
+  parser.addOption(maximised);
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("Text files to open as the article."),
                                QStringLiteral("[FILE...]"));
@@ -76,8 +83,11 @@ int main(int argc, char* argv[]) {
       QTimer::singleShot(0, window.get(), [w = window.get(), file] { w->openArticle(file); });
   }
   // After the files are open: the picture shows the first one's summary.
-  if (parser.isSet(screenshot))
-    abrivo::scheduleScreenshot(*windows.front(),
-                               {u"--run-and-screenshot"_s, parser.value(screenshot)});
+  if (parser.isSet(screenshot)) {
+    QStringList options{u"--run-and-screenshot"_s, parser.value(screenshot)};
+    if (parser.isSet(darkPalette)) options << u"--dark-palette"_s;
+    if (parser.isSet(maximised)) options << u"--maximised"_s;
+    abrivo::scheduleScreenshot(*windows.front(), options);
+  }
   return QApplication::exec();
 }

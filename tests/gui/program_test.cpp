@@ -88,6 +88,9 @@ void ProgramTest::opensTheFileItIsGiven() {
   QVERIFY(!fromUtf8.isNull());
   QVERIFY(summaryIn(fromUtf8) != summaryIn(plain));
   QCOMPARE(summaryIn(screenshot(dir, {gbkFile})), summaryIn(fromUtf8));
+  // The screenshot's further options are taken with a file too.
+  for (const QString& option : {u"--maximised"_s, u"--dark-palette"_s})
+    QVERIFY2(!screenshot(dir, {option, utf8File}).isNull(), qPrintable(option));
   // Of several files, the picture shows the first one's window.
   QCOMPARE(summaryIn(screenshot(dir, {utf8File, gbkFile})), summaryIn(fromUtf8));
 
