@@ -64,6 +64,8 @@ int main(int argc, char* argv[]) {
                  qPrintable(parser.helpText()));
     return 2;
   }
+  // process() prints the help with Qt's own options, and exits.
+  if (parser.isSet(QStringLiteral("help-all"))) parser.process(QApplication::arguments());
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (!qobject_cast<QApplication*>(app.get())) {  // "--help" as an option's value

@@ -108,6 +108,7 @@ void ProgramTest::options_data() {
   QTest::newRow("--version") << QStringList{u"--version"_s} << 0
                              << u"abrivo %1\n"_s.arg(ABRIVO_VERSION);
   QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"Usage: "_s;
+  QTest::newRow("--help-all") << QStringList{u"--help-all"_s} << 0 << u"Usage: "_s;
   QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QString();
   QTest::newRow("screenshot without its file")
       << QStringList{u"--run-and-screenshot"_s} << 2 << QString();
