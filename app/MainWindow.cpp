@@ -571,6 +571,10 @@ void MainWindow::openArticleFile() {
   if (!path.isEmpty()) loadFile(path, Box::Article);
 }
 
+void MainWindow::openArticle(const QString& path) {
+  loadFile(path, Box::Article);
+}
+
 void MainWindow::saveSummary() {
   const QString title = QStringLiteral("保存摘要");
   const QString summary = boxText(*m_编辑框1);

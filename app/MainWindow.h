@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow {
   // Ctrl+O and Ctrl+S.
   void openArticleFile();
   void saveSummary();
+  // The file at path as the article, as Ctrl+O opens it (abrivo FILE).
+  void openArticle(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,11 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Summarises JSON Lines files on a Dask cluster.
 
     dask_summarise.py IN_GLOB OUT_DIR [--scheduler ADDRESS] [--blocksize SIZE] [--jobs N]
+
+It runs Debian's /usr/bin/python3, which finds the installed module
+(python3-abrivo); with a build tree, set PYTHONPATH=build/release/python,
+and in a venv run it with that venv's python.
 
 Every file that IN_GLOB matches holds records as abrivo-cli --jsonl reads
 them, one a line: {"id": ..., "title": ..., "content": ..., "length": ...}.

@@ -1,10 +1,12 @@
 # The Debian packages: `cpack -G DEB` in a build directory writes one package
 # per install component, named <package>_<version>_<arch>.deb:
 #   abrivo         the window, abrivo-cli, the desktop entry, the icons and
-#                  the manual page (component "programs");
+#                  the manual pages (component "programs");
 #   libabrivo1     the shared library libabrivo.so.1 (component "library");
 #   libabrivo-dev  the public header, the CMake package, the pkg-config file
-#                  and the libabrivo.so link (component "development").
+#                  and the libabrivo.so link (component "development");
+#   python3-abrivo the Python module, when it is built.
+# Each also carries /usr/share/doc/<package>/copyright and changelog.gz.
 # The programs link the engine statically and need no libabrivo1. A further
 # package is one more component in CPACK_COMPONENTS_ALL with a name below.
 set(CPACK_GENERATOR DEB)
@@ -47,10 +49,21 @@ pkg-config file abrivo.pc.")
 # The development files need the library of exactly their version.
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The library package gets a shlibs file and an ldconfig trigger, so that
-# packages built against it depend on libabrivo1 of at least this version.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The library package gets a shlibs file, so that packages built against it
+# depend on libabrivo1 of at least this version, and activates dpkg's ldconfig
+# trigger, as Debian's libraries do. (CPack's own shlibs option applies to
+# every package and would also list the Python module, which has no SONAME.)
+set(shlibs_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/libabrivo1/shlibs)
+file(CONFIGURE OUTPUT ${shlibs_file}
+  CONTENT "libabrivo ${PROJECT_VERSION_MAJOR} libabrivo${PROJECT_VERSION_MAJOR} (>= ${PROJECT_VERSION})\n")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+  ${shlibs_file} ${CMAKE_CURRENT_LIST_DIR}/libabrivo1/triggers)
+# CPack 3.25 also writes a postinst and a postrm that call ldconfig for any
+# library in /usr/lib. The trigger does that work, and a postrm would keep a
+# removed libabrivo1 in state "rc" until it is purged, so the script below
+# takes the two out of the built package.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/without-ldconfig-scripts.cmake)
+set(CPACK_ABRIVO_LIBRARY_PACKAGE libabrivo${PROJECT_VERSION_MAJOR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
@@ -58,6 +71,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps turns the libraries the programs link into Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Users who lack a font that covers Chinese see empty boxes in its place.
+# Any of these common CJK fonts will do; without one, apt installs Noto CJK,
+# the font of Debian's Chinese desktops, whose Song-style face (Noto Serif
+# CJK SC) is one the summary box asks for.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS
+  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming")
 
 # python3-abrivo: the Python module (component "python3-abrivo", python/),
 # when it is built.
@@ -70,11 +90,42 @@ if(TARGET abrivo_python)
 engine of Abrivo: abrivo.summarise for one article, abrivo.summarise_many
 for a stream of records on worker threads. It releases the GIL while the
 engine runs.")
+  # Bytecode that Python wrote beside the module goes with it.
+  set(CPACK_DEBIAN_PYTHON3-ABRIVO_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/python3-abrivo/prerm)
   # The module is built for one version of the interpreter; dpkg-shlibdeps
   # adds the C and C++ libraries.
   math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON3-ABRIVO_PACKAGE_DEPENDS
     "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${next_minor})")
+endif()
+
+# Files compressed with gzip -9n as Debian keeps them (no name or time stamp
+# in the archive), when configuring, so that installing a component finds
+# them whichever targets were built.
+find_program(ABRIVO_GZIP gzip REQUIRED)
+function(abrivo_gzip source output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  execute_process(COMMAND ${ABRIVO_GZIP} -9 -n -c ${source} OUTPUT_FILE ${output}
+    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Every package's /usr/share/doc/<package>: the copyright file, in Debian's
+# machine-readable format, and the changelog. Installed with a component
+# only (cpack, cmake --install --component), not by a plain cmake --install.
+include(GNUInstallDirs)
+abrivo_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER "${component}" upper)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+    COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+# The window's manual page, beside abrivo-cli's.
+if(TARGET abrivo)
+  abrivo_gzip(${CMAKE_CURRENT_LIST_DIR}/abrivo.1 ${CMAKE_CURRENT_BINARY_DIR}/abrivo.1.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/abrivo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT programs)
 endif()
 
 include(CPack)

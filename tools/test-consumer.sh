@@ -29,8 +29,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The public header, the library, the CMake package and the pkg-config file;
-# no internal header, no static archive.
+# The public header, the library, the CMake package and the pkg-config file,
+# and each package's copyright file and changelog; no internal header, no
+# static archive.
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 expected="include/abrivo/abrivo.h
 lib/cmake/Abrivo/AbrivoConfig.cmake
@@ -40,7 +41,11 @@ lib/cmake/Abrivo/AbrivoTargets.cmake
 lib/libabrivo.so
 lib/libabrivo.so.1
 lib/libabrivo.so.$version
-lib/pkgconfig/abrivo.pc"
+lib/pkgconfig/abrivo.pc
+share/doc/libabrivo-dev/changelog.gz
+share/doc/libabrivo-dev/copyright
+share/doc/libabrivo1/changelog.gz
+share/doc/libabrivo1/copyright"
 diff <(echo "$expected") <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >&2 ||
   fail "installed files differ (< expected, > installed)"
 

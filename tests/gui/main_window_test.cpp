@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QtTest>
 #include <stdexcept>
 
@@ -66,6 +68,21 @@ QLabel* label(MainWindow& w, int n) {
 }
 QPushButton* button(MainWindow& w, const QString& name) {
   return control<QPushButton>(w, name);
+}
+
+// Whether the box's font, with the fonts Qt falls back on, has a glyph for
+// every character the box holds: false on a machine without a CJK font,
+// where the missing glyph (glyph 0) stands in.
+bool drawsEveryCharacter(const QPlainTextEdit& box) {
+  QTextLayout layout(boxText(box), box.font());
+  layout.beginLayout();
+  while (layout.createLine().isValid()) {
+  }
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    if (run.glyphIndexes().contains(0)) return false;
+  }
+  return true;
 }
 
 // The status line of a Chinese run: sizes in characters of two bytes.
@@ -503,7 +520,11 @@ void MainWindowTest::outputScrollsWhenTheSummaryIsLong() {
   // The scroll bar shows exactly when the summary does not fit (once the box
   // has laid out its text).
   QTRY_COMPARE(bar->isVisible(), !fits);
-  if (sample == 2 && length == 3) QVERIFY2(!fits, "the longest summary needs the scroll bar");
+  // The box is sized for Chinese drawn at the box's 14 pixels by a CJK font;
+  // then the longest summary needs the scroll bar. A machine without such a
+  // font draws narrower boxes in their place, and the summary may fit.
+  if (sample == 2 && length == 3 && drawsEveryCharacter(*output))
+    QVERIFY2(!fits, "the longest summary needs the scroll bar");
   if (sample == 1) QVERIFY2(fits, "a short summary leaves the box as it was");
 
   // Scrolled down, the summary can be read to its last line.
