@@ -107,9 +107,9 @@ void fillControls(const Request& request, Engine& engine) {
 }
 
 std::string emptyReason(const Summary& summary) {
+  if (!summary.summary.empty()) return {};
   if (!summary.language) return "neither Chinese nor English text found";
-  if (summary.summary.empty()) return "no sentence long enough to summarise";
-  return {};
+  return "no sentence long enough to summarise";
 }
 
 Summary readSummary(const Engine& engine) {
