@@ -45,10 +45,14 @@ bool ideographsOutnumberLetters(std::string_view gb) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (size == 1)
+    if (size == 1) {
       letters += isAsciiLetter(lead);
-    else
-      ideographs += isIdeograph(codePointAt(utf8, i));
+    } else {
+      char32_t c = lead & (0x7F >> size);
+      for (std::size_t k = 1; k < size && i + k < utf8.size(); ++k)
+        c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      ideographs += isIdeograph(c);
+    }
     i += size;
   }
   return ideographs > letters;
