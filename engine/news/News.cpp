@@ -331,12 +331,6 @@ std::vector<int> choose(const std::vector<double>& scores, const UnitSets& u, Ch
   return order;
 }
 
-std::string statusLine(std::int64_t article, std::int64_t summary) {
-  return boundary::fromEngineText(std::string(gbk::kStatusOriginal) + std::to_string(article) +
-                                  std::string(gbk::kStatusSummary) + std::to_string(summary) +
-                                  std::string(gbk::kStatusChars));
-}
-
 }  // namespace
 
 Summary summarise(const Request& request, const SummaryLength& length) {
@@ -449,7 +443,8 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   const int summaryBytes = textLength(boundary::toEngineText(summary.summary, "summary"));
   summary.articleSize = chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
-  summary.status = statusLine(summary.articleSize, summary.summarySize);
+  summary.status =
+      boundary::fromEngineText(renderStatusLine(summary.articleSize, summary.summarySize));
   if (spans.empty()) summary.reason = kNoSentence;
   cancellation.stage(chinese, 100);
   cancellation.check();

@@ -94,9 +94,8 @@ void Engine::selectSummary(Language language) {
     const std::string sentence = m_sentenceTable.cellText(i - 1, 0);
     for (int j = 1; j <= kScoringTerms; ++j) {
       if (findText(sentence, m_termTable.cell(j - 1, 0)) == -1) continue;
-      const double score =
-          toNumber(m_sentenceTable.cell(i - 1, 1)) + toNumber(m_termTable.cell(j - 1, 1));
-      m_sentenceTable.setCellText(i - 1, 1, toText(score));
+      m_sentenceTable.setNumber(i - 1, 1,
+                                m_sentenceTable.number(i - 1, 1) + m_termTable.number(j - 1, 1));
     }
   }
 
@@ -105,14 +104,17 @@ void Engine::selectSummary(Language language) {
       const std::string opening = leftText(m_sentenceTable.cell(i - 1, 0), 4);
       for (const OpeningPenalty& penalty : kOpeningPenalties) {
         if (findText(opening, penalty.text) == -1) continue;
-        const double score = toNumber(m_sentenceTable.cell(i - 1, 1)) / penalty.divisor;
-        m_sentenceTable.setCellText(i - 1, 1, toText(score));
+        m_sentenceTable.setNumber(i - 1, 1, m_sentenceTable.number(i - 1, 1) / penalty.divisor);
       }
     }
   }
 
   sortRows(m_sentenceTable, 1);
-  for (int k = 1; k <= n; ++k) m_sentenceTable.setCellText(k - 1, 1, toText(k));
+  std::vector<double> scores(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) {
+    scores[static_cast<std::size_t>(k - 1)] = m_sentenceTable.number(k - 1, 1);
+    m_sentenceTable.setNumber(k - 1, 1, k);
+  }
 
   const int rows = m_sentenceTable.rowCount();
   int count = 0;
@@ -135,8 +137,9 @@ void Engine::selectSummary(Language language) {
 
   m_candidateTable.clearRows();
   for (int w = 1; w <= count; ++w) {
+    // Later sentences get smaller keys, so sorting by key restores text order.
     const int row = m_candidateTable.insertRow(m_sentenceTable.cellText(w - 1, 0));
-    m_candidateTable.setCellText(row, 1, toText(999999 - toNumber(m_sentenceTable.cell(w - 1, 2))));
+    m_candidateTable.setNumber(row, 1, 999999 - m_sentenceTable.number(w - 1, 2));
   }
   sortRows(m_candidateTable, 1);
 
@@ -145,6 +148,23 @@ void Engine::selectSummary(Language language) {
   for (int r = 0; r < candidates; ++r) summary += m_candidateTable.cell(r, 0);
   applyReplacements(summary, kAssemblySteps);
   controls.编辑框1 = std::move(summary);
+  recordRows(scores, count);
+}
+
+void Engine::recordRows(const std::vector<double>& scores, int selected) {
+  m_result.terms.clear();
+  m_result.terms.reserve(static_cast<std::size_t>(m_termTable.rowCount()));
+  for (int r = 0; r < m_termTable.rowCount(); ++r)
+    m_result.terms.push_back({m_termTable.cell(r, 0), m_termTable.number(r, 1)});
+  // The sentence table is in rank order, and its first rows make the summary.
+  m_result.sentences.clear();
+  m_result.sentences.reserve(static_cast<std::size_t>(m_sentenceTable.rowCount()));
+  for (int r = 0; r < m_sentenceTable.rowCount(); ++r) {
+    const int rank = static_cast<int>(m_sentenceTable.number(r, 1));
+    m_result.sentences.push_back({m_sentenceTable.cell(r, 0), scores[static_cast<std::size_t>(r)],
+                                  rank, static_cast<int>(m_sentenceTable.number(r, 2)),
+                                  rank <= selected});
+  }
 }
 
 }  // namespace abrivo

@@ -1,5 +1,5 @@
 // The fast counting method of the Chinese term stage. It gives the same term
-// table, the same workText and charArray as splitting the whole text once per
+// table and the same workText as splitting the whole text once per
 // candidate, at a cost that grows about linearly with the text.
 //
 // Why it can: within the stage a cut replaces whole characters by one space,
@@ -250,13 +250,6 @@ struct SubstringHash {
 
 constexpr std::size_t kFilterBits = std::size_t{1} << 22;
 
-// Reads a weight back the way a table cell holds it: written by toText,
-// read by toNumber.
-double asCell(double x) {
-  if (std::fabs(x) < 1e12 && x == std::floor(x)) return x;
-  return toNumber(toText(x));
-}
-
 // Which terms hold which: containers[a] lists every other term that holds
 // term a (ignoring ASCII case), ascending; innermost[b] is the last such a
 // for container b, -1 when none.
@@ -348,7 +341,6 @@ CountedTerms FastChineseTermCounter::countAndCut(std::string termText,
   counted.cutText = termText.size() >= kNone
                         ? std::move(termText)
                         : cutTerms(std::move(termText), m_limits, hooks, counted.rows);
-  counted.charArray.assign(counted.cutText);
   return counted;
 }
 
@@ -366,7 +358,8 @@ void FastChineseTermCounter::mergeTerms(std::vector<TermRow>& rows,
   }
   for (std::size_t a = 0; a < count; ++a) {
     if (containment.containers[a].empty()) continue;
-    for (const int b : containment.containers[a]) weight[a] = asCell(weight[a]) + asCell(weight[b]);
+    for (const int b : containment.containers[a])
+      weight[a] = cellValue(weight[a]) + cellValue(weight[b]);
     rows[a].weight = toText(weight[a]);
     pump.tick(containment.containers[a].size());
   }
