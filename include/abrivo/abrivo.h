@@ -63,7 +63,7 @@
 //
 // Building. The header needs C++17 or later. Link with the CMake target
 // Abrivo::abrivo (find_package(Abrivo 1.2)) or with
-// `pkg-config --cflags --libs abrivo`; both give libabrivo.so.1.
+// `pkg-config --cflags --libs abrivo`; both give libabrivo.so.2.
 #pragma once
 
 #include <cstdint>
@@ -155,7 +155,7 @@ class ABRIVO_API Cancelled : public std::runtime_error {
 // std::invalid_argument for a length out of range or two length modes.
 ABRIVO_API Summary summarise(const Request& request);
 
-// The library's version, "1.2.0".
+// The library's version, "2.0.0".
 ABRIVO_API std::string_view version();
 
 }  // namespace abrivo
