@@ -42,14 +42,6 @@ class ChineseTermCounter;
 // it holds an e of either case, otherwise none.
 std::optional<Language> detectLanguage(std::string_view text);
 
-// How long the summary may be. The length list (组合框1) applies unless a
-// front end chooses another mode; see abrivo::Request for the modes.
-struct SummaryLength {
-  enum class Mode { List, Chars, Sentences, Ratio };
-  Mode mode = Mode::List;
-  double value = 0;  // N characters, N sentences or P percent
-};
-
 class Engine {
  public:
   Engine();
@@ -58,7 +50,9 @@ class Engine {
 
   // --- Program-wide state -------------------------------------------------
   ControlState controls;
-  SummaryLength summaryLength;
+  // How long the summary may be: the length list (组合框1) applies unless
+  // a front end chooses another mode; in the list mode value is unused.
+  Length summaryLength;
 
   // What the stages leave, to read back after a run; the stages alone write
   // it (tests reach it through engine/Stages.h).

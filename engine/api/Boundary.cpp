@@ -40,28 +40,26 @@ std::string fromEngineText(std::string_view engineBytes) {
   return fromEngineLineBreaks(gb18030ToUtf8Lenient(engineBytes));
 }
 
-SummaryLength checkedLength(const Request& request) {
+Length checkedLength(const Request& request) {
   const int modes =
       request.chars.has_value() + request.sentences.has_value() + request.ratio.has_value();
   checkRange(modes <= 1, "length modes exclude each other: set one of chars, sentences and ratio");
   checkRange(modes == 0 || request.length == 0,
              "length modes exclude each other: length and chars, sentences or ratio");
-  checkRange(request.length >= -1 && request.length <= 3, "length must be -1 to 3");
-  using Mode = SummaryLength::Mode;
+  checkRange(Length::list(request.length).inRange(), "length must be -1 to 3");
   if (request.chars) {
-    checkRange(*request.chars >= 1, "chars must be at least 1");
-    return {Mode::Chars, static_cast<double>(*request.chars)};
+    checkRange(Length::chars(*request.chars).inRange(), "chars must be at least 1");
+    return Length::chars(*request.chars);
   }
   if (request.sentences) {
-    checkRange(*request.sentences >= 1, "sentences must be at least 1");
-    return {Mode::Sentences, static_cast<double>(*request.sentences)};
+    checkRange(Length::sentences(*request.sentences).inRange(), "sentences must be at least 1");
+    return Length::sentences(*request.sentences);
   }
   if (request.ratio) {
-    checkRange(*request.ratio > 0 && *request.ratio <= 100,
-               "ratio must be above 0 and at most 100");
-    return {Mode::Ratio, *request.ratio};
+    checkRange(Length::ratio(*request.ratio).inRange(), "ratio must be above 0 and at most 100");
+    return Length::ratio(*request.ratio);
   }
-  return {};
+  return Length::list(request.length);
 }
 
 void applyLength(const Request& request, Engine& engine) {

@@ -25,7 +25,7 @@ std::string fromEngineText(std::string_view engineBytes);
 
 // The length mode of a request, checked: std::invalid_argument when a value
 // is out of range or more than one mode is set.
-SummaryLength checkedLength(const Request& request);
+Length checkedLength(const Request& request);
 // The same, set on an engine.
 void applyLength(const Request& request, Engine& engine);
 

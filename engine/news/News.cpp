@@ -119,12 +119,12 @@ double listBudgetBytes(int index, Language language) {
 
 // The byte budget of a length mode other than a sentence count, as the
 // classic method reckons it.
-double budgetBytes(const SummaryLength& length, int listIndex, int articleBytes,
+double budgetBytes(const Length& length, int listIndex, int articleBytes,
                    Language language) {
   switch (length.mode) {
-    case SummaryLength::Mode::Chars:
+    case Length::Mode::Chars:
       return 2 * length.value;
-    case SummaryLength::Mode::Ratio: {
+    case Length::Mode::Ratio: {
       const double unit = language == Language::Chinese ? 2 : 1;
       const double size =
           language == Language::Chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
@@ -333,7 +333,7 @@ std::vector<int> choose(const std::vector<double>& scores, const UnitSets& u, Ch
 
 }  // namespace
 
-Summary summarise(const Request& request, const SummaryLength& length) {
+Summary summarise(const Request& request, const Length& length) {
   const Cancellation cancellation(request);
   // Checked as the classic method checks them: the title first.
   boundary::toEngineText(request.title, "title");
@@ -396,7 +396,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   const int articleBytes = textLength(engineArticle);
   std::optional<int> count;
   std::optional<double> budget;
-  if (length.mode == SummaryLength::Mode::Sentences)
+  if (length.mode == Length::Mode::Sentences)
     count = static_cast<int>(length.value);
   else
     budget = budgetBytes(length, request.length, articleBytes, language);

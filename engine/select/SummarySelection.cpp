@@ -56,12 +56,12 @@ double listBudgetBytes(int index, Language language) {
 // Byte budget of a length mode other than a sentence count. N characters
 // are 2N bytes, the list's own rule; a share is of the article's size as
 // the status line counts it (characters of Chinese, bytes of English).
-double budgetBytes(const SummaryLength& length, int listIndex, int articleBytes,
+double budgetBytes(const Length& length, int listIndex, int articleBytes,
                    Language language) {
   switch (length.mode) {
-    case SummaryLength::Mode::Chars:
+    case Length::Mode::Chars:
       return 2 * length.value;
-    case SummaryLength::Mode::Ratio: {
+    case Length::Mode::Ratio: {
       const double unit = language == Language::Chinese ? 2 : 1;
       const double size =
           language == Language::Chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
@@ -118,7 +118,7 @@ void Engine::selectSummary(Language language) {
 
   const int rows = m_sentenceTable.rowCount();
   int count = 0;
-  if (summaryLength.mode == SummaryLength::Mode::Sentences) {
+  if (summaryLength.mode == Length::Mode::Sentences) {
     count = std::min(rows, static_cast<int>(summaryLength.value));
   } else {
     const double budget =
