@@ -16,7 +16,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitInputError = 1;
 inline constexpr int kExitUsage = 2;
 
-std::string helpText();
 std::string versionText();
 
 // args are the arguments after the program name; returns the exit status.

@@ -1,8 +1,12 @@
 #include "cli/Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace abrivo::cli {
 namespace {
@@ -37,17 +41,6 @@ std::optional<int> parseSample(std::string_view text) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '3') return text[0] - '0';
   return std::nullopt;
 }
-
-// Options that take a value, by long name, with their short letter if any.
-struct ValueOption {
-  std::string_view longName;
-  char shortName;
-};
-constexpr ValueOption kValueOptions[] = {
-    {"title", 't'}, {"title-file", 0}, {"length", 'l'},  {"encoding", 'e'}, {"format", 'f'},
-    {"sample", 0},  {"chars", 0},      {"sentences", 0}, {"ratio", 0},      {"output-encoding", 0},
-    {"jobs", 'j'},  {"max-bytes", 0},  {"method", 0},
-};
 
 // A whole number of at most max, nothing else.
 std::optional<std::uint64_t> parseWholeNumber(std::string_view text, std::uint64_t max) {
@@ -85,6 +78,131 @@ std::optional<std::size_t> parseByteCount(std::string_view text) {
 bool isLengthOption(std::string_view name) {
   return name == "length" || name == "chars" || name == "sentences" || name == "ratio";
 }
+
+constexpr const char* kUsage = R"(Usage: abrivo-cli [OPTIONS] [FILE]
+       abrivo-cli --jsonl [LENGTH OPTION] [-j N] < records.jsonl
+)";
+
+constexpr const char* kDescription =
+    R"(Writes an extractive summary of a Chinese or English news article. FILE is the
+article; without FILE, or with FILE "-", the article is read from standard input.)";
+
+constexpr const char* kFooter =
+    R"(The summary keeps at least one sentence, and keeps the article's order.
+
+JSON result (-f json, and each --jsonl result after its "id"):
+  {"language": "zh" | "en" | null, "summary": "...",
+   "keywords": [up to three terms], "keyword_line": "关键词： ...",
+   "status": "原文1133字，摘要177字",
+   "sizes": {"article": 1133, "summary": 177},
+   "terms": [{"term": "...", "weight": 16}, ...],
+   "sentences": [{"text": "...", "rank": 1, "position": 23,
+                  "selected": true}, ...]}
+Sizes count Chinese characters, or bytes of English. Terms are in table
+order; sentences in rank order, with "position" 0 for the article's first
+sentence and "selected" when the summary holds them.
+
+Output line breaks are "\n". Each record runs on a fresh engine. A record that
+does not fit in memory gives an error line too; a single article exits 1.
+
+Exit status: 0 on success; 1 when the input cannot be read or is not valid in
+its encoding, the output encoding lacks a character of the output, memory runs
+out or the output cannot be written; 2 on a usage error; 130 or 143 after
+SIGINT or SIGTERM, with only whole result lines written.)";
+
+// The help: the usage, the description, the groups of options as CLI11
+// lays them out, and the footer.
+class HelpFormatter final : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
+    return std::string(kUsage) + "\n" + make_description(app) + make_groups(app, mode) +
+           make_footer(app);
+  }
+};
+
+// The command line as CLI11 declarations: the parser and the help text both
+// come from them. Values are kept as given and checked by applyValue, in the
+// order they were given.
+struct Declared {
+  CLI::App app{kDescription, "abrivo-cli"};
+  CLI::Option* help;
+  CLI::Option* version;
+  CLI::Option* jsonl;
+  CLI::Option* file;
+
+  Declared() {
+    app.set_help_flag();  // parsed like any flag, so that errors come first
+    app.allow_extras();   // reported by parseOptions in its own words
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(26);
+    app.footer(kFooter);
+    const auto value = [&](const char* names, const char* type, const char* description,
+                           const char* group = "Options") {
+      return app.add_option(names)
+          ->description(description)
+          ->type_name(type)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+          ->group(group);
+    };
+    file =
+        app.add_option("FILE")->description("the article (default: standard input)")->type_name("");
+    value("-t,--title", "TEXT", "the headline (default: none)");
+    value("--title-file", "FILE", "read the headline from FILE (a final line break is dropped)");
+    value("-e,--encoding", "ENC",
+          "encoding of the input (FILE, --title, --title-file):\n"
+          "auto (default): a byte order mark (UTF-8, UTF-16LE,\n"
+          "  UTF-16BE), else UTF-8, else GB18030 (GBK included)\n"
+          "utf-8, gbk, gb18030, or big5 (Big5-HKSCS)");
+    value("--output-encoding", "ENC",
+          "encoding of the output: utf-8 (default), gbk,\n"
+          "gb18030 or big5; a character it lacks is an error\n"
+          "(JSON writes it as a \\u escape instead)");
+    value("-f,--format", "FMT",
+          "text: the summary alone, followed by a newline (default)\n"
+          "json: the result as one JSON object on one line");
+    jsonl = app.add_flag("--jsonl")
+                ->description(("batch mode: read JSON Lines records from standard input,\n"
+                               "each {\"content\": ..., \"id\": ..., \"title\": ...} with\n"
+                               "\"content\" required and at most one of \"length\",\n"
+                               "\"chars\", \"sentences\" and \"ratio\"; write one result per\n"
+                               "record, in input order, with \"id\" first. A bad record\n"
+                               "gives {\"id\": ..., \"error\": ...} and the batch goes on;\n"
+                               "blank lines are skipped. Always UTF-8. A length option\n"
+                               "sets the length of records without one."))
+                ->group("Options");
+    value("-j,--jobs", "N",
+          "with --jsonl: summarise N records at once on N threads,\n"
+          "0 for one per core (default 1); the output is the same");
+    value("--max-bytes", "N",
+          "refuse an article, headline or record larger than N\n"
+          "bytes (K, M or G multiply by 1024, 1024^2 or 1024^3;\n"
+          "default 64M): exit 1, or in --jsonl an error line for\n"
+          "the record and the batch goes on");
+    value("--sample", "N",
+          "summarise built-in headline and article N (1, 2 or 3)\n"
+          "instead of FILE and the title");
+    help = app.add_flag("-h,--help")->description("show this help and exit")->group("Options");
+    version = app.add_flag("--version")->description("show the version and exit")->group("Options");
+
+    const char* length = "Length (one of these; default -l 0)";
+    value("-l,--length", "N",
+          "index of the length list: 0 to 3 for 200, 300, 400 or\n"
+          "500 characters, -1 for none selected",
+          length);
+    value("--chars", "N",
+          "at most N Chinese characters, or 2N bytes of English;\n"
+          "--chars 200, 300, 400, 500 equal -l 0, 1, 2, 3",
+          length);
+    value("--sentences", "N", "the N best sentences (all when the text has fewer)", length);
+    value("--ratio", "P", "at most P % of the article's size (0 < P <= 100)", length);
+    value("--method", "M",
+          "classic (the default) or news: sentences that are\n"
+          "exact spans of the article, ranked by place, terms\n"
+          "and headline, without repeats; a record's \"method\"\n"
+          "chooses for that record",
+          "Method");
+  }
+};
 
 // Applies one option and its value; returns a usage error or "".
 std::string applyValue(Options& o, std::string_view name, std::string_view value) {
@@ -198,77 +316,68 @@ std::optional<double> parseRatio(std::string_view text) {
 ParsedOptions parseOptions(std::span<const std::string_view> args) {
   ParsedOptions result;
   Options& o = result.options;
-  bool explicitFormat = false;
-  bool onlyFiles = false;
-  std::string_view lengthOption;  // the length option given, if any
   const auto fail = [&](std::string message) {
     result.error = std::move(message);
     return result;
   };
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const bool isOption = !onlyFiles && arg.size() > 1 && arg[0] == '-';
-    if (!isOption) {
-      if (o.file) return fail("more than one FILE given");
-      o.file = std::string(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyFiles = true;
-      continue;
-    }
-
-    // Split "--name=value", "--name", "-x value" and "-xvalue" into a name and
-    // an optional attached value.
-    std::string_view name;
-    std::optional<std::string_view> attached;
-    if (arg.starts_with("--")) {
-      name = arg.substr(2);
-      if (const auto eq = name.find('='); eq != std::string_view::npos) {
-        attached = name.substr(eq + 1);
-        name = name.substr(0, eq);
-      }
+  Declared declared;
+  // "--name=" gives the option an empty value, which CLI11 would take for a
+  // missing one; CLI11 reads arguments from the back.
+  std::vector<std::string> reversed;
+  for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+    if (arg->starts_with("--") && arg->size() > 3 && arg->ends_with("=")) {
+      reversed.emplace_back();
+      reversed.emplace_back(arg->substr(0, arg->size() - 1));
     } else {
-      const char letter = arg[1];
-      if (letter == 'h') {
-        name = "help";
-      } else {
-        for (const ValueOption& v : kValueOptions) {
-          if (v.shortName == letter) name = v.longName;
-        }
-      }
-      if (name.empty()) return fail("unknown option '" + std::string(arg) + "'");
-      if (arg.size() > 2) attached = arg.substr(2);
+      reversed.emplace_back(*arg);
     }
+  }
+  try {
+    declared.app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch&) {
+    // An option's value is taken whatever it looks like, so only the last
+    // argument can lack one.
+    return fail("option '" + std::string(args.back()) + "' needs a value");
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
 
-    if (name == "help" || name == "version" || name == "jsonl") {
-      if (attached) {
-        const std::string_view spelled =
-            arg.starts_with("--") ? arg.substr(0, name.size() + 2) : arg.substr(0, 2);
-        return fail("option '" + std::string(spelled) + "' takes no value");
-      }
-      if (name == "help") o.help = true;
-      if (name == "version") o.version = true;
-      if (name == "jsonl") o.jsonl = true;
+  bool afterDashes = false;
+  for (const std::string& extra : declared.app.remaining()) {
+    if (extra == "--" && !afterDashes) {
+      afterDashes = true;
       continue;
     }
-    bool known = false;
-    for (const ValueOption& v : kValueOptions) known = known || v.longName == name;
-    if (!known) return fail("unknown option '" + std::string(arg) + "'");
+    if (!afterDashes && extra.size() > 1 && extra[0] == '-')
+      return fail("unknown option '" + extra + "'");
+    return fail("more than one FILE given");
+  }
+  for (const auto& [flag, set] :
+       {std::pair{declared.help, &o.help}, std::pair{declared.version, &o.version},
+        std::pair{declared.jsonl, &o.jsonl}}) {
+    for (const std::string& value : flag->results())
+      if (value != "true") return fail("option '" + flag->get_name() + "' takes no value");
+    *set = flag->count() > 0;
+  }
 
-    std::string_view value;
-    if (attached) {
-      value = *attached;
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return fail("option '" + std::string(arg) + "' needs a value");
+  // The values in the order they were given, so that the first bad one is
+  // the one reported.
+  bool explicitFormat = false;
+  std::string lengthOption;  // the length option given, if any
+  std::map<const CLI::Option*, std::size_t> seen;
+  for (const CLI::Option* option : declared.app.parse_order()) {
+    if (option == declared.help || option == declared.version || option == declared.jsonl) continue;
+    const std::string& value = option->results().at(seen[option]++);
+    if (option == declared.file) {
+      o.file = value;
+      continue;
     }
+    const std::string name = option->get_single_name();
     if (name == "format") explicitFormat = true;
     if (isLengthOption(name)) {
       if (!lengthOption.empty() && lengthOption != name) {
-        return fail("--" + std::string(lengthOption) + " and --" + std::string(name) +
+        return fail("--" + lengthOption + " and --" + name +
                     " exclude each other: give one length");
       }
       lengthOption = name;
@@ -280,6 +389,11 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
   if (std::string error = checkCombination(o, explicitFormat); !error.empty()) return fail(error);
   if (o.jsonl) o.format = Format::Json;
   return result;
+}
+
+std::string helpText() {
+  Declared declared;
+  return declared.app.help();
 }
 
 }  // namespace abrivo::cli

@@ -58,6 +58,9 @@ struct ParsedOptions {
 // Parses the arguments that follow the program name.
 ParsedOptions parseOptions(std::span<const std::string_view> args);
 
+// The text of --help, made from the same declarations as the parser.
+std::string helpText();
+
 // The length index a text names: an integer from -1 to 3, nothing else.
 std::optional<int> parseLength(std::string_view text);
 
