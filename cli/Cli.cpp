@@ -63,12 +63,18 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   }
 
   std::string whyNot;
+  std::string nothing;  // why there is no summary
   std::optional<std::string> output;
   try {
     // The summary's own copies go before the output is encoded, and UTF-8
     // needs no encoding: peak memory stays a small multiple of the input.
-    std::string text = formatSummary(abrivo::summarise(request), o.format);
-    request = {};
+    std::string text;
+    {
+      const abrivo::Summary summary = abrivo::summarise(request);
+      request = {};
+      nothing = summary.reason;
+      text = formatSummary(summary, o.format);
+    }
     if (o.outputEncoding == Encoding::Utf8)
       output = std::move(text);
     else
@@ -84,6 +90,10 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   if (!out) {
     err << "abrivo-cli: cannot write the output\n";
     return kExitInputError;
+  }
+  if (!nothing.empty()) {
+    err << "nothing to summarise: " << nothing << '\n';
+    return kExitNothingToSummarise;
   }
   return kExitOk;
 }

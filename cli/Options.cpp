@@ -92,6 +92,9 @@ constexpr const char* kFooter =
 
 JSON result (-f json, and each --jsonl result after its "id"):
   {"language": "zh" | "en" | null, "summary": "...",
+   "reason": "...",   only when there is no summary, and then why: "neither
+                      Chinese nor English text found" or "no sentence long
+                      enough to summarise"
    "keywords": [up to three terms], "keyword_line": "关键词： ...",
    "status": "原文1133字，摘要177字",
    "sizes": {"article": 1133, "summary": 177},
@@ -105,7 +108,12 @@ sentence and "selected" when the summary holds them.
 Output line breaks are "\n". Each record runs on a fresh engine. A record that
 does not fit in memory gives an error line too; a single article exits 1.
 
-Exit status: 0 on success; 1 when the input cannot be read or is not valid in
+A text is Chinese when it holds "的" or more ideographs than ASCII letters,
+else English when it holds an "e" or "E", else neither.
+
+Exit status: 0 on success; 3 when a single article gives no summary, with
+"nothing to summarise: " and the reason on standard error (the output is
+written as usual; --jsonl records say it in "reason"); 1 when the input cannot be read or is not valid in
 its encoding, the output encoding lacks a character of the output, memory runs
 out or the output cannot be written; 2 on a usage error; 130 or 143 after
 SIGINT or SIGTERM, with only whole result lines written.)";

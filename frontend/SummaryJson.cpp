@@ -10,6 +10,12 @@ void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
     out.string(*summary.language == Language::Chinese ? "zh" : "en");
   out.key("summary");
   out.string(summary.summary);
+  // Only a run without a summary says why, so results with one keep their
+  // shape.
+  if (!summary.reason.empty()) {
+    out.key("reason");
+    out.string(summary.reason);
+  }
   out.key("keywords");
   out.beginArray();
   for (const std::string& keyword : summary.keywords) out.string(keyword);

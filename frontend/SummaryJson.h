@@ -4,6 +4,7 @@
 // any ValueWriter: JsonText makes JSON text, the Python module makes dicts.
 //
 //   {"language": "zh" | "en" | null, "summary": "...",
+//    "reason": "...",                     only when there is no summary
 //    "keywords": ["...", ...],            up to three, heaviest first
 //    "keyword_line": "关键词： ...",       as the window shows it
 //    "status": "原文1133字，摘要177字",

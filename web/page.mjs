@@ -10,6 +10,7 @@ const $ = (id) => document.getElementById(id);
 const title = $("标题框");
 const article = $("内容框");
 const length = $("组合框1");
+const newsMethod = $("新闻方法");
 const output = $("编辑框1");
 const status = $("标签2");
 const keywords = $("keywords");
@@ -73,6 +74,12 @@ function startWorker() {
   };
 }
 
+// The status line of a run without a summary, by the engine's reason.
+const nothingToSummarise = {
+  "neither Chinese nor English text found": "无可摘要：未发现中文或英文文本",
+  "no sentence long enough to summarise": "无可摘要：没有足够长的句子",
+};
+
 function showResult(result) {
   setStale(false);
   if (result.error) {
@@ -81,7 +88,9 @@ function showResult(result) {
   }
   // The result has the members of abrivo-cli -f json.
   output.value = result.summary;
-  status.textContent = result.status;
+  status.textContent = result.reason
+    ? nothingToSummarise[result.reason] ?? result.reason
+    : result.status;
   keywords.textContent = result.keyword_line;
   keywords.title = result.keyword_line;
   const taken = result.sentences.filter((x) => x.selected).sort((a, b) => a.position - b.position);
@@ -191,6 +200,7 @@ function runSummary() {
     title: title.value,
     article: article.value,
     length: length.selectedIndex,
+    method: newsMethod.checked ? "news" : "classic",
   });
 }
 

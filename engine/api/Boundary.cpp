@@ -73,6 +73,12 @@ void fillControls(const Request& request, Engine& engine) {
   applyLength(request, engine);
 }
 
+std::string emptyReason(const Summary& summary) {
+  if (!summary.summary.empty()) return {};
+  if (!summary.language) return "neither Chinese nor English text found";
+  return "no sentence long enough to summarise";
+}
+
 Summary readSummary(const Engine& engine) {
   const RunResult& result = engine.result();
   Summary summary;
@@ -90,6 +96,7 @@ Summary readSummary(const Engine& engine) {
   summary.sentences.reserve(result.sentences.size());
   for (const SentenceResult& s : result.sentences)
     summary.sentences.push_back({fromEngineText(s.text), s.rank, s.position, s.selected});
+  summary.reason = emptyReason(summary);
   return summary;
 }
 
