@@ -50,7 +50,10 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
     request.article = pair.article;
   } else {
     Decoded title;
-    if (o.title) title = decode(*o.title, o.encoding, "--title");
+    if (o.title && o.title->size() > o.maxBytes)
+      title.error = "--title: " + tooLargeMessage(o.maxBytes);
+    else if (o.title)
+      title = decode(*o.title, o.encoding, "--title");
     if (o.titleFile) title = readAndDecode(*o.titleFile, in, o, true);
     Decoded content;
     if (title.error.empty()) content = readAndDecode(o.file.value_or("-"), in, o, false);

@@ -113,10 +113,12 @@ else English when it holds an "e" or "E", else neither.
 
 Exit status: 0 on success; 3 when a single article gives no summary, with
 "nothing to summarise: " and the reason on standard error (the output is
-written as usual; --jsonl records say it in "reason"); 1 when the input cannot be read or is not valid in
-its encoding, the output encoding lacks a character of the output, memory runs
-out or the output cannot be written; 2 on a usage error; 130 or 143 after
-SIGINT or SIGTERM, with only whole result lines written.)";
+written as usual; --jsonl records say it in "reason"); 1 when the input
+cannot be read or is not valid in its encoding, the output encoding lacks a
+character of the output, memory runs out or the output cannot be written; 2
+on a usage error; 130 or 143 after SIGINT or SIGTERM, with only whole result
+lines written; 4 after SIGINT or SIGTERM when a write stayed blocked for half
+a second: the last line is cut.)";
 
 // The help: the usage, the description, the groups of options as CLI11
 // lays them out, and the footer.
@@ -174,9 +176,10 @@ struct Declared {
                                "\"content\" required and at most one of \"length\",\n"
                                "\"chars\", \"sentences\" and \"ratio\"; write one result per\n"
                                "record, in input order, with \"id\" first. A bad record\n"
-                               "gives {\"id\": ..., \"error\": ...} and the batch goes on;\n"
-                               "blank lines are skipped. Always UTF-8. A length option\n"
-                               "sets the length of records without one."))
+                               "gives {\"id\": ..., \"line\": N, \"error\": ...}, N its line\n"
+                               "number, and the batch goes on; blank lines are\n"
+                               "skipped. Always UTF-8. A length option sets the\n"
+                               "length of records without one."))
                 ->group("Options");
     value("-j,--jobs", "N",
           "with --jsonl: summarise N records at once on N threads,\n"

@@ -1,6 +1,8 @@
 // Tested by tests/api_test.cpp.
 #include "api/Boundary.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "news/News.h"
@@ -22,6 +24,17 @@ std::string_view version() {
 
 namespace boundary {
 namespace {
+
+// A weight truncated toward zero, limited to the 64-bit range (NaN gives 0),
+// so that the conversion is defined for every value.
+std::int64_t toInteger(double weight) {
+  const double x = std::trunc(weight);
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (x >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (x < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(x);
+}
 
 void checkRange(bool ok, const char* what) {
   if (!ok) throw std::invalid_argument(what);
@@ -92,7 +105,7 @@ Summary readSummary(const Engine& engine) {
   summary.summarySize = result.summarySize;
   summary.terms.reserve(result.terms.size());
   for (const TermResult& term : result.terms)
-    summary.terms.push_back({fromEngineText(term.text), static_cast<std::int64_t>(term.weight)});
+    summary.terms.push_back({fromEngineText(term.text), toInteger(term.weight)});
   summary.sentences.reserve(result.sentences.size());
   for (const SentenceResult& s : result.sentences)
     summary.sentences.push_back({fromEngineText(s.text), s.rank, s.position, s.selected});

@@ -1,6 +1,8 @@
 // Summary selection: sentences scored by the six heaviest terms they hold,
 // ranked, taken best first while they fit the byte budget, and written out
-// in text order.
+// in text order. Each term is prepared for searching once, so the scoring
+// costs about the text's length six times however long a term is; events
+// are let through every few thousand rows or 64 KiB searched.
 //
 // Tested by tests/select_test.cpp.
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace abrivo {
 namespace {
 
 constexpr int kScoringTerms = 6;
+constexpr int kRowsBetweenEvents = 4096;
+constexpr std::size_t kBytesBetweenEvents = std::size_t{1} << 16;
 
 // A numeral, 、 or ： in the first two characters marks an enumerated or
 // labelled opening (一、, 第二, 三是), which rarely makes a good summary line.
@@ -56,8 +60,7 @@ double listBudgetBytes(int index, Language language) {
 // Byte budget of a length mode other than a sentence count. N characters
 // are 2N bytes, the list's own rule; a share is of the article's size as
 // the status line counts it (characters of Chinese, bytes of English).
-double budgetBytes(const Length& length, int listIndex, int articleBytes,
-                   Language language) {
+double budgetBytes(const Length& length, int listIndex, int articleBytes, Language language) {
   switch (length.mode) {
     case Length::Mode::Chars:
       return 2 * length.value;
@@ -89,13 +92,22 @@ void Engine::selectEnglishSummary() {
 
 void Engine::selectSummary(Language language) {
   const int n = m_sentenceTable.rowCount();
+  const auto events = [this] { processEvents(); };
 
+  std::vector<TextFinder> terms;
+  for (int j = 1; j <= kScoringTerms; ++j) terms.emplace_back(m_termTable.cell(j - 1, 0));
+  std::size_t searched = 0;
   for (int i = 1; i <= n; ++i) {
-    const std::string sentence = m_sentenceTable.cellText(i - 1, 0);
+    const std::string& sentence = m_sentenceTable.cell(i - 1, 0);
     for (int j = 1; j <= kScoringTerms; ++j) {
-      if (findText(sentence, m_termTable.cell(j - 1, 0)) == -1) continue;
+      searched += sentence.size();
+      if (!terms[static_cast<std::size_t>(j - 1)].foundIn(sentence)) continue;
       m_sentenceTable.setNumber(i - 1, 1,
                                 m_sentenceTable.number(i - 1, 1) + m_termTable.number(j - 1, 1));
+    }
+    if (searched >= kBytesBetweenEvents || i % kRowsBetweenEvents == 0) {
+      searched = 0;
+      processEvents();
     }
   }
 
@@ -106,14 +118,16 @@ void Engine::selectSummary(Language language) {
         if (findText(opening, penalty.text) == -1) continue;
         m_sentenceTable.setNumber(i - 1, 1, m_sentenceTable.number(i - 1, 1) / penalty.divisor);
       }
+      if (i % kRowsBetweenEvents == 0) processEvents();
     }
   }
 
-  sortRows(m_sentenceTable, 1);
+  sortRows(m_sentenceTable, 1, events);
   std::vector<double> scores(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
     scores[static_cast<std::size_t>(k - 1)] = m_sentenceTable.number(k - 1, 1);
     m_sentenceTable.setNumber(k - 1, 1, k);
+    if (k % kRowsBetweenEvents == 0) processEvents();
   }
 
   const int rows = m_sentenceTable.rowCount();
@@ -131,6 +145,7 @@ void Engine::selectSummary(Language language) {
         --count;
         break;
       }
+      if (m % kRowsBetweenEvents == 0) processEvents();
     }
   }
   if (count == 0) count = 1;
@@ -140,13 +155,15 @@ void Engine::selectSummary(Language language) {
     // Later sentences get smaller keys, so sorting by key restores text order.
     const int row = m_candidateTable.insertRow(m_sentenceTable.cellText(w - 1, 0));
     m_candidateTable.setNumber(row, 1, 999999 - m_sentenceTable.number(w - 1, 2));
+    if (w % kRowsBetweenEvents == 0) processEvents();
   }
-  sortRows(m_candidateTable, 1);
+  sortRows(m_candidateTable, 1, events);
 
   std::string summary;
   const int candidates = m_candidateTable.rowCount();
   for (int r = 0; r < candidates; ++r) summary += m_candidateTable.cell(r, 0);
-  applyReplacements(summary, kAssemblySteps);
+  processEvents();
+  applyReplacements(summary, kAssemblySteps, events);
   controls.编辑框1 = std::move(summary);
   recordRows(scores, count);
 }

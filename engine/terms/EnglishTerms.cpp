@@ -80,6 +80,7 @@ void Engine::extractEnglishTerms() {
   std::vector<std::string> keywordSlots;
   for (int r = 1; r <= 3; ++r) {
     const std::string& term = m_termTable.cell(r - 1, 0);
+    processEvents();
     if (findText(m_workText, term) != -1) keywordSlots.push_back(term);
   }
   writeKeywordLine(std::move(keywordSlots));
