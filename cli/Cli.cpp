@@ -8,9 +8,10 @@
 
 #include "Samples.h"
 #include "cli/Batch.h"
+#include "cli/Encodings.h"
 #include "cli/Input.h"
 #include "cli/Options.h"
-#include "cli/Record.h"
+#include "frontend/SummaryJson.h"
 
 namespace abrivo::cli {
 namespace {
@@ -23,7 +24,7 @@ struct Decoded {
   std::string error;
 };
 
-Decoded decode(std::string text, Encoding encoding, std::string_view name) {
+Decoded decode(std::string text, std::optional<Charset> encoding, std::string_view name) {
   std::string whyNot;
   auto utf8 = decodeInput(std::move(text), encoding, &whyNot);
   if (!utf8) return {{}, std::string(name) + ": " + whyNot};
@@ -43,7 +44,8 @@ Decoded readAndDecode(const std::string& path, std::istream& in, const Options& 
 
 int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   abrivo::Request request;
-  setLength(request, o.length);
+  request.setLength(o.length);
+  request.method = o.method;
   if (o.sample) {
     const samples::SamplePair pair = samples::sample(o.sample);
     request.title = pair.title;
@@ -76,9 +78,10 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
       const abrivo::Summary summary = abrivo::summarise(request);
       request = {};
       nothing = summary.reason;
-      text = formatSummary(summary, o.format);
+      text = o.format == Format::Text ? summary.summary : frontend::summaryJson(summary);
+      text += '\n';
     }
-    if (o.outputEncoding == Encoding::Utf8)
+    if (o.outputEncoding == Charset::Utf8)
       output = std::move(text);
     else
       output = encodeOutput(text, o.outputEncoding, &whyNot, o.format == Format::Json);

@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "frontend/Record.h"
+
 namespace abrivo::cli {
 namespace {
 
@@ -22,12 +24,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// An encoding of the output; the input may also be "auto".
-std::optional<Encoding> parseEncoding(std::string_view text) {
-  if (equalsIgnoringCase(text, "utf-8")) return Encoding::Utf8;
-  if (equalsIgnoringCase(text, "gbk")) return Encoding::Gbk;
-  if (equalsIgnoringCase(text, "gb18030")) return Encoding::Gb18030;
-  if (equalsIgnoringCase(text, "big5")) return Encoding::Big5;
+// An encoding of the output; the input may also be "auto". big5 is
+// Big5-HKSCS.
+std::optional<Charset> parseEncoding(std::string_view text) {
+  if (equalsIgnoringCase(text, "utf-8")) return Charset::Utf8;
+  if (equalsIgnoringCase(text, "gbk")) return Charset::Gbk;
+  if (equalsIgnoringCase(text, "gb18030")) return Charset::Gb18030;
+  if (equalsIgnoringCase(text, "big5")) return Charset::Big5Hkscs;
   return std::nullopt;
 }
 
@@ -229,19 +232,23 @@ std::string applyValue(Options& o, std::string_view name, std::string_view value
   } else if (name == "length") {
     const auto n = parseLength(value);
     if (!n) return bad("length") + " (expected -1, 0, 1, 2 or 3)";
-    o.length.index = *n;
+    o.length = Length::list(*n);
   } else if (name == "chars" || name == "sentences") {
     const auto n = parseCount(value);
     if (!n) return bad(name) + " (expected a whole number from 1)";
-    (name == "chars" ? o.length.chars : o.length.sentences) = *n;
+    o.length = name == "chars" ? Length::chars(*n) : Length::sentences(*n);
   } else if (name == "ratio") {
     const auto p = parseRatio(value);
     if (!p) return bad("ratio") + " (expected a number above 0 and at most 100)";
-    o.length.ratio = *p;
+    o.length = Length::ratio(*p);
   } else if (name == "encoding") {
-    const auto e = equalsIgnoringCase(value, "auto") ? Encoding::Auto : parseEncoding(value);
-    if (!e) return bad("encoding") + " (expected auto, utf-8, gbk, gb18030 or big5)";
-    o.encoding = *e;
+    if (equalsIgnoringCase(value, "auto")) {
+      o.encoding.reset();
+    } else {
+      const auto e = parseEncoding(value);
+      if (!e) return bad("encoding") + " (expected auto, utf-8, gbk, gb18030 or big5)";
+      o.encoding = *e;
+    }
   } else if (name == "output-encoding") {
     const auto e = parseEncoding(value);
     if (!e) return bad("output encoding") + " (expected utf-8, gbk, gb18030 or big5)";
@@ -259,9 +266,9 @@ std::string applyValue(Options& o, std::string_view name, std::string_view value
     if (!n) return bad("byte count") + " (expected a whole number above 0, with K, M or G)";
     o.maxBytes = *n;
   } else if (name == "method") {
-    const auto m = parseMethod(value);
+    const auto m = frontend::methodNamed(value);
     if (!m) return bad("method") + " (expected classic or news)";
-    o.length.method = *m;
+    o.method = *m;
   } else if (name == "sample") {
     const auto s = parseSample(value);
     if (!s) return bad("sample") + " (expected 1, 2 or 3)";
@@ -277,8 +284,7 @@ std::string checkCombination(const Options& o, bool explicitFormat) {
   if (o.jsonl) {
     if (hasFile || hasTitle || o.sample)
       return "--jsonl reads its records from standard input only";
-    if ((o.encoding != Encoding::Auto && o.encoding != Encoding::Utf8) ||
-        o.outputEncoding != Encoding::Utf8)
+    if (o.encoding.value_or(Charset::Utf8) != Charset::Utf8 || o.outputEncoding != Charset::Utf8)
       return "--jsonl input and output are always UTF-8";
     if (explicitFormat && o.format != Format::Json) return "--jsonl always writes JSON";
   }
@@ -292,25 +298,28 @@ std::string checkCombination(const Options& o, bool explicitFormat) {
 
 }  // namespace
 
-std::optional<abrivo::Method> parseMethod(std::string_view text) {
-  if (text == "classic") return abrivo::Method::Classic;
-  if (text == "news") return abrivo::Method::News;
-  return std::nullopt;
-}
+namespace {
 
-std::optional<int> parseLength(std::string_view text) {
+// A whole number as an int, nothing else.
+std::optional<int> parseInt(std::string_view text) {
   int n = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  if (text.empty() || ec != std::errc() || ptr != end || n < -1 || n > 3) return std::nullopt;
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<int> parseLength(std::string_view text) {
+  const auto n = parseInt(text);
+  if (!n || !Length::list(*n).inRange()) return std::nullopt;
   return n;
 }
 
 std::optional<int> parseCount(std::string_view text) {
-  int n = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  if (text.empty() || ec != std::errc() || ptr != end || n < 1) return std::nullopt;
+  const auto n = parseInt(text);
+  if (!n || !Length::chars(*n).inRange()) return std::nullopt;
   return n;
 }
 
@@ -320,7 +329,7 @@ std::optional<double> parseRatio(std::string_view text) {
   double p = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, p, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != end || !(p > 0 && p <= 100)) return std::nullopt;
+  if (ec != std::errc() || ptr != end || !Length::ratio(p).inRange()) return std::nullopt;
   return p;
 }
 

@@ -1,8 +1,45 @@
 #include "frontend/Record.h"
 
 #include <climits>
+#include <cstdlib>
+
+#include "frontend/JsonLine.h"
 
 namespace abrivo::frontend {
+namespace {
+
+// The members of a JSON object as Fields. A number's double is the nearest
+// one: inf beyond their range, a subnormal or 0 below it (strtod reads a JSON
+// number whole, and the programs keep the "C" locale).
+class JsonFields final : public RecordFields {
+ public:
+  explicit JsonFields(const JsonLine& json) : m_json(json) {}
+
+  Field field(std::string_view name) const override {
+    const JsonMember* member = findMember(m_json, name);
+    Field field;
+    if (!member) return field;
+    switch (member->kind) {
+      case JsonKind::String:
+        field.kind = Field::Kind::String;
+        field.text = decodeJsonString(member->text);
+        break;
+      case JsonKind::Number:
+        field.kind = Field::Kind::Number;
+        field.integer = jsonInteger(member->text);
+        field.number = std::strtod(std::string(member->text).c_str(), nullptr);
+        break;
+      default:
+        field.kind = Field::Kind::Other;
+    }
+    return field;
+  }
+
+ private:
+  const JsonLine& m_json;
+};
+
+}  // namespace
 
 std::optional<Method> methodNamed(std::string_view name) {
   if (name == "classic") return Method::Classic;
@@ -67,6 +104,27 @@ std::string readRequest(const RecordFields& record, const RecordDefaults& defaul
   }
   request.setLength(length);
   return {};
+}
+
+RecordLine readRecordLine(std::string_view line, const RecordDefaults& defaults) {
+  RecordLine record;
+  JsonLineError error;
+  const std::optional<JsonLine> json = parseJsonLine(line, &error);
+  if (!json && error.tooDeep) {
+    record.error =
+        "the record is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep";
+  } else if (!json) {
+    record.error = "not valid JSON (at byte " + std::to_string(error.offset) + ")";
+  } else if (json->kind != JsonKind::Object) {
+    record.error = "the record is not a JSON object";
+  } else {
+    // The id is kept even when the record is refused.
+    if (const JsonMember* id = findMember(*json, "id")) record.id = compactJson(id->text);
+    Request request;
+    record.error = readRequest(JsonFields(*json), defaults, request);
+    if (record.error.empty()) record.request = std::move(request);
+  }
+  return record;
 }
 
 }  // namespace abrivo::frontend

@@ -4,7 +4,8 @@
 // from -1 to 3), "chars" or "sentences" (an integer from 1 to INT_MAX) or
 // "ratio" (a number above 0 and at most 100). Each front end reads its
 // record's fields in its own way (JSON text, a Python dict) and hands them
-// over as Fields; the rules and their messages are here only.
+// over as Fields; the rules and their messages are here only. A line of JSON
+// Lines is read here too (readRecordLine).
 //
 // Tested by tests/frontend/record_test.cpp.
 #pragma once
@@ -48,5 +49,15 @@ std::optional<Method> methodNamed(std::string_view name);
 // method it sets). Returns why the record is refused, or "".
 std::string readRequest(const RecordFields& record, const RecordDefaults& defaults,
                         Request& request);
+
+// A record read from one line of JSON Lines (frontend/JsonLine.h): its "id"
+// as compact JSON text ("null" when it has none, or the line is no JSON
+// object), and the request, or why the record is refused.
+struct RecordLine {
+  std::string id = "null";
+  std::optional<Request> request;
+  std::string error;  // set when request is not
+};
+RecordLine readRecordLine(std::string_view line, const RecordDefaults& defaults);
 
 }  // namespace abrivo::frontend

@@ -199,6 +199,11 @@ void JsonText::null() {
   m_out += "null";
 }
 
+void JsonText::raw(std::string_view json) {
+  separate();
+  m_out += json;
+}
+
 std::string summaryJson(const Summary& summary) {
   std::string out;
   JsonText json(out);
@@ -208,13 +213,35 @@ std::string summaryJson(const Summary& summary) {
   return out;
 }
 
-std::string errorJson(std::string_view id, std::string_view message) {
-  std::string out = "{\"id\":";
-  out += id;
-  out += ",\"error\":";
-  appendJsonString(out, message);
-  out += '}';
+void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
+  out.key("line");
+  out.integer(static_cast<std::int64_t>(line));
+  out.key("error");
+  out.string(message);
+}
+
+namespace {
+
+template <typename Members>
+std::string lineWithId(std::string_view id, Members members) {
+  std::string out;
+  JsonText json(out);
+  json.beginObject();
+  json.key("id");
+  json.raw(id);
+  members(json);
+  json.endObject();
   return out;
+}
+
+}  // namespace
+
+std::string resultLine(std::string_view id, const Summary& summary) {
+  return lineWithId(id, [&](JsonText& json) { writeSummaryMembers(json, summary); });
+}
+
+std::string errorLine(std::string_view id, std::size_t line, std::string_view message) {
+  return lineWithId(id, [&](JsonText& json) { writeErrorMembers(json, line, message); });
 }
 
 }  // namespace abrivo::frontend

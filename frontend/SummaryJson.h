@@ -64,6 +64,8 @@ class JsonText final : public ValueWriter {
   void integer(std::int64_t value) override;
   void boolean(bool value) override;
   void null() override;
+  // A value given as JSON text, copied as it is.
+  void raw(std::string_view json);
 
  private:
   void separate();
@@ -81,8 +83,14 @@ void appendJsonString(std::string& out, std::string_view utf8);
 // The summary as one JSON object.
 std::string summaryJson(const Summary& summary);
 
-// {"id":<id>,"error":<message>}: a refused record or a failed run. id is
-// JSON text.
-std::string errorJson(std::string_view id, std::string_view message);
+// The members of the result of a record that was refused or whose run
+// failed, after its "id": "line", its line (or place) in the input counted
+// from 1, and "error", why.
+void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message);
+
+// The result lines of abrivo-cli --jsonl, id given as JSON text:
+// {"id":<id>, <the summary's members>} and {"id":<id>,"line":N,"error":"..."}.
+std::string resultLine(std::string_view id, const Summary& summary);
+std::string errorLine(std::string_view id, std::size_t line, std::string_view message);
 
 }  // namespace abrivo::frontend

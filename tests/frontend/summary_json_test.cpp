@@ -74,7 +74,9 @@ TEST(SummaryJson, AnIdBeforeTheMembersAndErrorLines) {
   json.endObject();
   EXPECT_EQ(nlohmann::json::parse(out)["id"], 7);
   EXPECT_EQ(out.substr(0, 19), R"({"id":7,"language":)");
-  EXPECT_EQ(errorJson(R"({"a":[1]})", "bad \"x\""), R"({"id":{"a":[1]},"error":"bad \"x\""})");
+  EXPECT_EQ(errorLine(R"({"a":[1]})", 3, "bad \"x\""),
+            R"({"id":{"a":[1]},"line":3,"error":"bad \"x\""})");
+  EXPECT_EQ(resultLine("null", Summary{}).substr(0, 23), R"({"id":null,"language":n)");
 }
 
 }  // namespace

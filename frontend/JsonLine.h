@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace abrivo::cli {
+namespace abrivo::frontend {
 
 // Arrays and objects nested deeper than this are refused, so that nothing
 // that walks a value recurses without bound.
@@ -59,4 +59,4 @@ std::optional<std::int64_t> jsonInteger(std::string_view text);
 // A value's text without the whitespace between its tokens.
 std::string compactJson(std::string_view text);
 
-}  // namespace abrivo::cli
+}  // namespace abrivo::frontend

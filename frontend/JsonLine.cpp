@@ -1,8 +1,8 @@
-#include "cli/JsonLine.h"
+#include "frontend/JsonLine.h"
 
 #include <charconv>
 
-namespace abrivo::cli {
+namespace abrivo::frontend {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -413,4 +413,4 @@ std::string compactJson(std::string_view text) {
   return out;
 }
 
-}  // namespace abrivo::cli
+}  // namespace abrivo::frontend
