@@ -59,4 +59,9 @@ std::optional<std::int64_t> jsonInteger(std::string_view text);
 // A value's text without the whitespace between its tokens.
 std::string compactJson(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence that text starts with, or 0
+// when it starts with none (or is empty); then *prefix is how many of its
+// first bytes could still begin one (0 for a first byte that begins none).
+std::size_t utf8Sequence(std::string_view text, std::size_t* prefix = nullptr);
+
 }  // namespace abrivo::frontend

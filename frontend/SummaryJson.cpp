@@ -1,6 +1,37 @@
 #include "frontend/SummaryJson.h"
 
+#include <algorithm>
+
+#include "frontend/JsonLine.h"
+
 namespace abrivo::frontend {
+
+namespace {
+
+void member(ValueWriter& out, std::string_view key, std::string_view text) {
+  out.key(key);
+  out.string(text);
+}
+
+void member(ValueWriter& out, std::string_view key, std::int64_t number) {
+  out.key(key);
+  out.integer(number);
+}
+
+// An array of objects, one a row, whose members members writes.
+template <typename Row, typename Members>
+void rows(ValueWriter& out, std::string_view key, const std::vector<Row>& rows, Members members) {
+  out.key(key);
+  out.beginArray();
+  for (const Row& row : rows) {
+    out.beginObject();
+    members(row);
+    out.endObject();
+  }
+  out.endArray();
+}
+
+}  // namespace
 
 void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
   out.key("language");
@@ -8,94 +39,38 @@ void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
     out.null();
   else
     out.string(*summary.language == Language::Chinese ? "zh" : "en");
-  out.key("summary");
-  out.string(summary.summary);
+  member(out, "summary", summary.summary);
   // Only a run without a summary says why, so results with one keep their
   // shape.
-  if (!summary.reason.empty()) {
-    out.key("reason");
-    out.string(summary.reason);
-  }
+  if (!summary.reason.empty()) member(out, "reason", summary.reason);
   out.key("keywords");
   out.beginArray();
   for (const std::string& keyword : summary.keywords) out.string(keyword);
   out.endArray();
-  out.key("keyword_line");
-  out.string(summary.keywordLine);
-  out.key("status");
-  out.string(summary.status);
+  member(out, "keyword_line", summary.keywordLine);
+  member(out, "status", summary.status);
   out.key("sizes");
   out.beginObject();
-  out.key("article");
-  out.integer(summary.articleSize);
-  out.key("summary");
-  out.integer(summary.summarySize);
+  member(out, "article", summary.articleSize);
+  member(out, "summary", summary.summarySize);
   out.endObject();
-  out.key("terms");
-  out.beginArray();
-  for (const Term& term : summary.terms) {
-    out.beginObject();
-    out.key("term");
-    out.string(term.term);
-    out.key("weight");
-    out.integer(term.weight);
-    out.endObject();
-  }
-  out.endArray();
-  out.key("sentences");
-  out.beginArray();
-  for (const Sentence& sentence : summary.sentences) {
-    out.beginObject();
-    out.key("text");
-    out.string(sentence.text);
-    out.key("rank");
-    out.integer(sentence.rank);
-    out.key("position");
-    out.integer(sentence.position);
+  rows(out, "terms", summary.terms, [&](const Term& term) {
+    member(out, "term", term.term);
+    member(out, "weight", term.weight);
+  });
+  rows(out, "sentences", summary.sentences, [&](const Sentence& sentence) {
+    member(out, "text", sentence.text);
+    member(out, "rank", sentence.rank);
+    member(out, "position", sentence.position);
     out.key("selected");
     out.boolean(sentence.selected);
-    out.endObject();
-  }
-  out.endArray();
+  });
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0
-// when it starts with none; for 0, *bad is how many bytes make the maximal
-// ill-formed prefix that one U+FFFD replaces.
-std::size_t utf8Sequence(std::string_view text, std::size_t* bad) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    *bad = 1;
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const bool ok =
-        i < text.size() && byte(i) >= (i == 1 ? low : 0x80) && byte(i) <= (i == 1 ? high : 0xBF);
-    if (!ok) {
-      *bad = i;
-      return 0;
-    }
-  }
-  return length;
+void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
+  member(out, "line", static_cast<std::int64_t>(line));
+  member(out, "error", message);
 }
-
-}  // namespace
 
 void appendJsonString(std::string& out, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -104,11 +79,11 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   while (i < utf8.size()) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c >= 0x80) {
-      std::size_t bad = 0;
-      const std::size_t n = utf8Sequence(utf8.substr(i), &bad);
-      if (n == 0) {
+      std::size_t prefix = 0;
+      const std::size_t n = utf8Sequence(utf8.substr(i), &prefix);
+      if (n == 0) {  // one U+FFFD for the bytes that could begin a sequence
         out += "\xEF\xBF\xBD";
-        i += bad;
+        i += std::max<std::size_t>(prefix, 1);
       } else {
         out.append(utf8, i, n);
         i += n;
@@ -211,13 +186,6 @@ std::string summaryJson(const Summary& summary) {
   writeSummaryMembers(json, summary);
   json.endObject();
   return out;
-}
-
-void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
-  out.key("line");
-  out.integer(static_cast<std::int64_t>(line));
-  out.key("error");
-  out.string(message);
 }
 
 namespace {
