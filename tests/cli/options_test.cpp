@@ -50,6 +50,8 @@ TEST(CliOptions, OddButValidLines) {
   EXPECT_EQ(parse({"-"}).options.file, "-");
   EXPECT_EQ(parse({"--sample", "3"}).options.sample, 3);
   EXPECT_EQ(parse({"--title-file", "-", "a.txt"}).error, "");
+  EXPECT_EQ(parse({"--title="}).options.title, "") << "an empty value, not a missing one";
+  EXPECT_EQ(parse({"-t", "--chars"}).options.title, "--chars") << "a value may look like an option";
   const ParsedOptions batch = parse({"--jsonl", "-l", "2"});
   ASSERT_EQ(batch.error, "");
   EXPECT_EQ(batch.options.format, Format::Json);
@@ -106,6 +108,10 @@ TEST(CliOptions, UsageErrors) {
       {{"--chars"}, "option '--chars' needs a value"},
       {{"--method", "News"}, "invalid method 'News' (expected classic or news)"},
       {{"--method"}, "option '--method' needs a value"},
+      {{"--help=1"}, "option '--help' takes no value"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"--", "a.txt", "-b"}, "more than one FILE given"},
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
