@@ -2,7 +2,6 @@
 
 #include <abrivo/abrivo.h>
 
-#include <algorithm>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -84,8 +83,8 @@ struct Job {
 // A thread reads the lines into the runner, whose workers summarise them;
 // this thread writes the results in input order.
 int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const Options& o,
-                int jobs) {
-  frontend::InOrderRunner<Job> runner(static_cast<std::size_t>(jobs), [&o](Job& job) {
+                std::size_t threads) {
+  frontend::InOrderRunner<Job> runner(threads, [&o](Job& job) {
     try {
       job.result = processRecordLine(job.line, job.lineNumber, defaultsOf(o));
     } catch (const std::bad_alloc&) {
@@ -164,10 +163,9 @@ std::optional<std::string> processRecordLine(std::string_view line, std::size_t 
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Options& options) {
   LineReader reader(in, options.maxBytes);
-  int jobs = options.jobs;
-  if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return jobs == 1 ? runSequential(reader, out, err, options)
-                   : runParallel(reader, out, err, options, jobs);
+  const std::size_t threads = frontend::workerThreads(static_cast<std::size_t>(options.jobs));
+  return threads == 1 ? runSequential(reader, out, err, options)
+                      : runParallel(reader, out, err, options, threads);
 }
 
 }  // namespace abrivo::cli

@@ -18,6 +18,7 @@
 // Tested by tests/frontend/runner_test.cpp.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -30,6 +31,12 @@
 #include <vector>
 
 namespace abrivo::frontend {
+
+// The number of worker threads for a request of jobs: jobs, or one per core
+// for 0.
+inline std::size_t workerThreads(std::size_t jobs) {
+  return jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
+}
 
 template <typename Item>
 class InOrderRunner {

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -318,8 +317,7 @@ class Many {
       typeError("records", "an iterable of dicts", records);
     }
     m_input = py::reinterpret_steal<py::object>(iterator);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = count == 0 ? cores : static_cast<std::size_t>(count);
+    const std::size_t threads = abrivo::frontend::workerThreads(static_cast<std::size_t>(count));
     try {
       m_runner.emplace(threads, [](Job& job) {
         try {
