@@ -128,8 +128,17 @@ a second: the last line is cut.)";
 class HelpFormatter final : public CLI::Formatter {
  public:
   std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
-    return std::string(kUsage) + "\n" + make_description(app) + make_groups(app, mode) +
-           make_footer(app);
+    std::string groups = make_groups(app, mode);
+    for (std::size_t at; (at = groups.find("\n\n\n")) != std::string::npos;) groups.erase(at, 1);
+    return std::string(kUsage) + "\n" + make_description(app) + groups + make_footer(app);
+  }
+
+  // "-t, --title", and a long name alone in the column of long names.
+  std::string make_option_name(const CLI::Option* option, bool positional) const override {
+    if (positional) return CLI::Formatter::make_option_name(option, positional);
+    const std::vector<std::string>& shorts = option->get_snames();
+    return (shorts.empty() ? "    " : "-" + shorts.front() + ", ") + "--" +
+           option->get_lnames().front();
   }
 };
 
