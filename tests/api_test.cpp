@@ -439,22 +439,30 @@ TEST(ApiResults, LanguageAndEmptyText) {
   EXPECT_EQ(summarise(sampleRequest(3)).language, Language::English);
 }
 
+// U+2028 and U+2029 are line breaks too, as the window's boxes make them.
 TEST(ApiResults, LineBreaksOfAnyKindAndNulGiveTheSameResult) {
-  Request lf = sampleRequest(1);
-  Request crlf = lf, cr = lf, nul = lf;
-  crlf.article.clear();
-  cr.article.clear();
-  nul.article.clear();
-  for (const char ch : lf.article) {
-    crlf.article += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    cr.article += ch == '\n' ? '\r' : ch;
-    nul.article += ch;
-    if (ch == '\n') nul.article += '\0';
+  for (const Method method : {Method::Classic, Method::News}) {
+    Request lf = sampleRequest(1);
+    lf.method = method;
+    Request crlf = lf, cr = lf, nul = lf, separators = lf;
+    crlf.article.clear();
+    cr.article.clear();
+    nul.article.clear();
+    separators.article.clear();
+    bool odd = false;
+    for (const char ch : lf.article) {
+      crlf.article += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      cr.article += ch == '\n' ? '\r' : ch;
+      nul.article += ch;
+      if (ch == '\n') nul.article += '\0';
+      separators.article += ch != '\n' ? std::string(1, ch) : (odd = !odd) ? "\u2028" : "\u2029";
+    }
+    const Flat expected = flat(summarise(lf));
+    EXPECT_EQ(flat(summarise(crlf)), expected);
+    EXPECT_EQ(flat(summarise(cr)), expected);
+    EXPECT_EQ(flat(summarise(nul)), expected);
+    EXPECT_EQ(flat(summarise(separators)), expected);
   }
-  const Flat expected = flat(summarise(lf));
-  EXPECT_EQ(flat(summarise(crlf)), expected);
-  EXPECT_EQ(flat(summarise(cr)), expected);
-  EXPECT_EQ(flat(summarise(nul)), expected);
 }
 
 TEST(ApiResults, VersionIsTheProjectVersion) {

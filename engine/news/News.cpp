@@ -60,8 +60,8 @@ std::optional<Language> languageOf(std::string_view engineText, std::string_view
   return language;
 }
 
-// Text with every line break ("\r\n", "\n" or "\r") as "\n" and no NUL
-// bytes, as the engine reads it.
+// Text with every line break ("\r\n", "\n", "\r", U+2028 or U+2029) as
+// "\n" and no NUL bytes, as the engine reads it.
 std::string plainLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -71,6 +71,12 @@ std::string plainLineBreaks(std::string_view text) {
     if (c == '\r') {
       out += '\n';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+        (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      out += '\n';
+      i += 2;
       continue;
     }
     out += c;
