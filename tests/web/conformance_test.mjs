@@ -37,10 +37,12 @@ function cliResult(input) {
 
 let cases = 0;
 const failures = [];
+let first = null;
 try {
   for (const line of readFileSync(casesPath, "utf8").split("\n")) {
     if (!line.trim()) continue;
     const input = JSON.parse(line);
+    first ??= input;
     const result = engine.summarise(input.title, input.content, input.length);
     ++cases;
     if (result.error) {
@@ -61,6 +63,13 @@ try {
     if (language !== input.expected.language)
       failures.push(`${input.id}: language ${language}, stored ${input.expected.language}`);
   }
+  // NUL characters are dropped and the rest kept, as abrivo-cli drops them:
+  // the text is not cut at the first one.
+  const withNul = { ...first, content: first.content.replace(/([。.])/g, "$1\0") };
+  assert.ok(withNul.content.includes("\0"));
+  const result = engine.summarise(withNul.title, withNul.content, withNul.length);
+  assert.deepEqual(comparable(result), stored(first.expected), "NUL characters in the article");
+  assert.deepEqual(comparable(result), comparable(cliResult(withNul)), "NUL as abrivo-cli reads it");
 } finally {
   rmSync(work, { recursive: true, force: true });
 }
