@@ -291,6 +291,19 @@ TEST(ApiLength, CharsOfTheListGiveWhatTheListGives) {
   }
 }
 
+// A character outside GBK counts as one character in the budget of chars
+// and in the sizes, as every other character does.
+TEST(ApiLength, CharactersOutsideGbkCountAsOne) {
+  Request request;
+  // Eleven characters a sentence.
+  request.article = "渔民的😀新船一号下水。渔民的😀旧船二号修好。渔民的😀大船三号出海。";
+  request.chars = 22;
+  const Summary summary = summarise(request);
+  EXPECT_EQ(summary.summary, "渔民的😀新船一号下水。渔民的😀旧船二号修好。");
+  EXPECT_EQ(summary.articleSize, 33);
+  EXPECT_EQ(summary.summarySize, 22);
+}
+
 TEST(ApiLength, SentencesKeepsThatManyOrAll) {
   for (const Case& c : conformanceCases()) {
     for (const int n : {1, 2, 3, 7, 1000}) {

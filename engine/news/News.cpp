@@ -85,8 +85,9 @@ std::string plainLineBreaks(std::string_view text) {
 }
 
 // The size in engine bytes (GB18030, "\r\n" line breaks) of each character
-// of the article, by the offset where it starts in the UTF-8 text. The two
-// texts hold the same characters in the same order.
+// of the article, by the offset where it starts in the UTF-8 text, as sizes
+// count them (textSize): a character outside GBK counts two. The two texts
+// hold the same characters in the same order.
 std::vector<std::uint8_t> engineSizes(std::string_view utf8, std::string_view engine) {
   std::vector<std::uint8_t> sizes(utf8.size(), 0);
   std::size_t j = 0;
@@ -94,7 +95,7 @@ std::vector<std::uint8_t> engineSizes(std::string_view utf8, std::string_view en
   for (std::size_t i = 0; i < utf8.size() && j < engine.size(); i += n) {
     decodeAt(utf8, i, &n);
     const std::size_t m = utf8[i] == '\n' ? 2 : charSize(engine, j);
-    sizes[i] = static_cast<std::uint8_t>(m);
+    sizes[i] = static_cast<std::uint8_t>(m == 4 ? 2 : m);
     j += m;
   }
   return sizes;
@@ -405,7 +406,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     // Units of English; ideographs and words of Chinese, about a unit each.
     sizes[i] = chinese ? bytes[i] / 2 : static_cast<int>(units.sentences[i].size());
   }
-  const int articleBytes = textLength(engineArticle);
+  const int articleBytes = textSize(engineArticle);
   std::optional<int> count;
   std::optional<double> budget;
   if (length.mode == SummaryLength::Mode::Sentences)
@@ -452,7 +453,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     summary.sentences.push_back({texts[i], static_cast<int>(r) + 1, ranking[r], selected[i]});
   }
 
-  const int summaryBytes = textLength(boundary::toEngineText(summary.summary, "summary"));
+  const int summaryBytes = textSize(boundary::toEngineText(summary.summary, "summary"));
   summary.articleSize = chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
   summary.status = statusLine(summary.articleSize, summary.summarySize);

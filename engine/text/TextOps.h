@@ -45,6 +45,12 @@ inline std::size_t charSize(std::string_view t, std::size_t i) {
 
 int textLength(std::string_view t);
 
+// The length that sizes and summary budgets count: textLength, but with a
+// character outside GBK (a four-byte sequence) counted as two bytes, as every
+// other character of the text that is not ASCII. The same as textLength for
+// GBK text.
+int textSize(std::string_view t);
+
 Text concatText(std::string_view a, std::string_view b);
 
 // First / last n bytes; n of 0 or less gives the empty text. Character
