@@ -387,6 +387,22 @@ TextList splitText(std::string_view t, std::string_view delimiter, std::optional
   return pieces;
 }
 
+void forEachPiece(std::string_view t, std::string_view delimiter,
+                  const std::function<void(std::string_view)>& piece) {
+  if (t.empty()) return;
+  if (delimiter.empty()) {
+    piece(t);
+    return;
+  }
+  std::size_t pieceStart = 0;
+  const Matcher matcher(delimiter, false);
+  for (std::size_t i = matcher.first(t, 0); i != npos; i = matcher.first(t, pieceStart)) {
+    piece(t.substr(pieceStart, i - pieceStart));
+    pieceStart = i + delimiter.size();
+  }
+  if (pieceStart < t.size()) piece(t.substr(pieceStart));
+}
+
 Text toText(int n) {
   return std::to_string(n);
 }
