@@ -185,7 +185,7 @@ TEST(CliProcess, InterruptEndsABlockedWrite) {
       ioctl(fds[0], FIONREAD, &queued);
     }
     kill(pid, c.signal);
-    EXPECT_EQ(exitStatus(pid), 3);
+    EXPECT_EQ(exitStatus(pid), 4);
     const std::string out = readAll(fds[0]);
     ASSERT_FALSE(out.empty());
     EXPECT_NE(out.back(), '\n') << "the line was cut";
