@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <string>
 
 namespace abrivo {
 namespace {
@@ -76,6 +78,33 @@ TEST(Encoding, LineBreaksAndNul) {
   EXPECT_EQ(toEngineLineBreaks(std::string("a\0b", 3)), "ab");
   EXPECT_EQ(toEngineLineBreaks("\r\r\n"), "\r\n\r\n");
   EXPECT_EQ(fromEngineLineBreaks("a\r\nb\rc"), "a\nb\rc");
+}
+
+// Long texts go through the block search: each result must be what a byte
+// at a time gives, wherever the breaks fall.
+TEST(Encoding, LineBreaksOfLongTexts) {
+  std::mt19937 rng(3);
+  const char alphabet[] = {'a', '\0', '\r', '\n', '\xB5', ' '};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int k = round; k > 0; --k)
+      text += alphabet[rng() % (round % 3 == 0 ? 6 : 2) + (k % 7 ? 0 : 2)];
+    std::string engine;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\0') continue;
+      if (text[i] != '\r' && text[i] != '\n') {
+        engine += text[i];
+        continue;
+      }
+      engine += "\r\n";
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    ASSERT_EQ(toEngineLineBreaks(text), engine) << "round " << round;
+    std::string back;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) back += text[i];
+    ASSERT_EQ(fromEngineLineBreaks(text), back) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace abrivo {
 namespace {
 
@@ -333,6 +337,135 @@ void replaceAll(Text& t, std::string_view find, std::string_view replacement) {
   const Matcher matcher(find, false);
   const std::size_t i = matcher.first(t, 0);
   if (i != npos) t = replaceFrom(t, i, matcher, find, replacement, -1);
+}
+
+namespace {
+
+// How often a byte turns up in news text, roughly: the search for a pattern
+// looks for its two least common bytes first.
+int commonness(unsigned char c) {
+  if (c == ' ') return 9;
+  if (c == 0xA1 || c == 0xA3) return 8;  // lead bytes of GBK punctuation
+  if (c == 'e' || c == 't' || c == 'a' || c == 'o' || c == 'i' || c == 'n' || c == 's' ||
+      c == 'h' || c == 'r')
+    return 6;
+  if (c >= 'a' && c <= 'z') return 4;
+  if (c >= 0x80) return 3;
+  return 2;
+}
+
+// Byte-exact occurrences of a pattern, wherever they start. A pattern of two
+// or more bytes is looked for by the two bytes of it that are least common,
+// sixteen starts at a time where SSE2 is there.
+class OccurrenceFinder {
+ public:
+  explicit OccurrenceFinder(std::string_view sub) : m_sub(sub) {
+    const auto rank = [&](std::size_t k) { return commonness(static_cast<unsigned char>(sub[k])); };
+    for (std::size_t k = 1; k < sub.size(); ++k)
+      if (rank(k) < rank(m_a)) m_a = k;
+    m_b = m_a == 0 ? 1 : 0;
+    for (std::size_t k = 0; k < sub.size(); ++k)
+      if (k != m_a && rank(k) < rank(m_b)) m_b = k;
+  }
+
+  // The first start at or after p where sub occurs; npos when none.
+  std::size_t next(std::string_view t, std::size_t p) const {
+    const std::size_t m = m_sub.size();
+    const std::size_t n = t.size();
+    if (p + m > n) return npos;
+    const char* d = t.data();
+    if (m == 1) {
+      const void* hit = std::memchr(d + p, m_sub[0], n - p);
+      return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : npos;
+    }
+    const std::size_t last = n - m;  // the last possible start
+    const char a = m_sub[m_a];
+    const char b = m_sub[m_b];
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; p + 15 <= last; p += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_a));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_b));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(d + j, m_sub.data(), m) == 0) return j;
+      }
+    }
+#else
+    while (p <= last) {
+      const void* hit = std::memchr(d + p + m_a, a, last + 1 - p);
+      if (!hit) return npos;
+      const std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - d) - m_a;
+      if (d[j + m_b] == b && std::memcmp(d + j, m_sub.data(), m) == 0) return j;
+      p = j + 1;
+    }
+#endif
+    for (; p <= last; ++p)
+      if (d[p + m_a] == a && d[p + m_b] == b && std::memcmp(d + p, m_sub.data(), m) == 0) return p;
+    return npos;
+  }
+
+ private:
+  std::string_view m_sub;
+  std::size_t m_a = 0;  // the positions in sub searched for first
+  std::size_t m_b = 0;
+};
+
+// The first occurrence that starts on a step at or after i, a step.
+std::size_t nextStepMatch(std::string_view t, std::size_t i, const OccurrenceFinder& finder) {
+  for (std::size_t p = i;;) {
+    const std::size_t j = finder.next(t, p);
+    if (j == npos) return npos;
+    i = stepAt(t, i, j);
+    if (i == j) return j;
+    p = i;
+  }
+}
+
+}  // namespace
+
+void replaceAllFast(Text& t, std::string_view find, std::string_view replacement, Text& scratch) {
+  if (t.empty() || find.empty()) return;
+  const OccurrenceFinder finder(find);
+  std::size_t i = nextStepMatch(t, 0, finder);
+  if (i == npos) return;
+  const std::size_t n = t.size();
+  const std::size_t m = find.size();
+  std::size_t copied = 0;
+  if (replacement.size() <= m) {
+    // Writing never overtakes reading: the search and the step walk only
+    // look at bytes from `copied` on.
+    char* d = t.data();
+    std::size_t w = 0;
+    while (i != npos) {
+      if (w != copied) std::memmove(d + w, d + copied, i - copied);
+      w += i - copied;
+      if (!replacement.empty()) std::memcpy(d + w, replacement.data(), replacement.size());
+      w += replacement.size();
+      copied = i + m;
+      i = nextStepMatch(t, copied, finder);
+    }
+    std::memmove(d + w, d + copied, n - copied);
+    t.resize(w + n - copied);
+    return;
+  }
+  scratch.clear();
+  scratch.reserve(n + n / 4);
+  while (i != npos) {
+    scratch.append(t, copied, i - copied);
+    scratch.append(replacement);
+    copied = i + m;
+    i = nextStepMatch(t, copied, finder);
+  }
+  scratch.append(t, copied, n - copied);
+  t.swap(scratch);
+}
+
+std::size_t stepFrom(std::string_view t, std::size_t i, std::size_t j) {
+  return stepTo(t, i, j);
 }
 
 TextList splitText(std::string_view t, std::string_view delimiter, std::optional<int> maxPieces) {
