@@ -1,5 +1,7 @@
 #include "cli/Record.h"
 
+#include "cli/JsonEscape.h"
+
 namespace abrivo::cli {
 
 using Json = nlohmann::ordered_json;
@@ -15,7 +17,7 @@ void setLength(abrivo::Request& request, const Length& length) {
 namespace {
 
 void appendString(std::string& out, std::string_view text) {
-  out += dumpJson(Json(text));
+  appendJsonString(out, text);
 }
 
 void appendNumber(std::string& out, std::int64_t number) {
