@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "abrivo/internal/Engine.h"
 #include "abrivo/internal/Stages.h"
 #include "abrivo/internal/terms/ChineseTerms.h"
 #include "abrivo/internal/terms/EnglishTerms.h"
 #include "abrivo/internal/terms/RowOrdering.h"
+#include "abrivo/internal/text/TextOps.h"
 #include "support/Gbk.h"
 
 namespace abrivo {
@@ -127,6 +129,31 @@ TEST(StripSuffix, FirstMatchingRuleOnly) {
   };
   for (const auto& [word, stem] : cases) EXPECT_EQ(stripSuffix(word), stem) << word;
   EXPECT_EQ(stripSuffix("\xB5s"), "\xB5s") << "an s that is a second byte is no suffix";
+}
+
+// The rule as the search functions state it: the last occurrence of the
+// suffix on a character step ends the word. Random words of suffix pieces,
+// lead bytes and digits (four-byte sequences) must strip the same way.
+TEST(StripSuffix, SameAsLastOccurrenceAtTheEnd) {
+  const std::pair<std::string_view, std::string_view> rules[] = {
+      {"ness", ""}, {"less", ""}, {"ies", "y"}, {"ly", ""}, {"ing", ""}, {"s", ""}};
+  const auto plain = [&](const std::string& word) {
+    const int length = textLength(word);
+    for (const auto& [suffix, replacement] : rules) {
+      const int stem = length - textLength(suffix);
+      if (stem >= 0 && findTextReverse(word, suffix) == stem + 1)
+        return concatText(leftText(word, stem), replacement);
+    }
+    return word;
+  };
+  const std::string pieces[] = {"s", "ness", "le",   "ss",   "ies", "i",     "ly", "ing",
+                                "n", "g",    "\xB5", "\x81", "0",   "\x81" "0", "x"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 5000; ++round) {
+    std::string word;
+    for (int k = round % 7; k > 0; --k) word += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(stripSuffix(word), plain(word)) << word;
+  }
 }
 
 TEST(CountRepeats, FirstOccurrenceOrderExactBytes) {

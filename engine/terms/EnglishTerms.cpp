@@ -30,12 +30,18 @@ constexpr std::size_t kWordsBetweenEvents = 2048;
 
 }  // namespace
 
+// A rule applies when the last occurrence of its suffix (case-sensitive,
+// starting on a character step) ends the word: that is, when the word ends
+// with the suffix and the suffix starts on a step.
 std::string stripSuffix(std::string_view word) {
-  const int length = textLength(word);
   for (const SuffixRule& rule : kSuffixRules) {
-    const int stem = length - textLength(rule.suffix);
-    if (stem >= 0 && findTextReverse(word, rule.suffix) == stem + 1)
-      return concatText(leftText(word, stem), rule.replacement);
+    if (!word.ends_with(rule.suffix)) continue;
+    const std::size_t stem = word.size() - rule.suffix.size();
+    if (stepFrom(word, 0, stem) != stem) continue;
+    std::string stripped;
+    stripped.reserve(stem + rule.replacement.size());
+    stripped.append(word, 0, stem).append(rule.replacement);
+    return stripped;
   }
   return std::string(word);
 }
