@@ -50,8 +50,10 @@ std::size_t stepTo(std::string_view t, std::size_t i, std::size_t j) {
 // other than a digit always ends a character (a digit may be the second byte
 // of a four-byte sequence), and from a step, bytes of 0x80 or more form
 // two-byte characters in pairs; so the parity of the run of such bytes just
-// before j tells whether j is a step. Where a digit bounds the run, the
-// steps are walked instead.
+// before j tells whether j is a step. A digit just before the run ends a
+// character too, unless it is the second byte of a four-byte sequence whose
+// fourth byte is a digit: that needs the run to be one byte followed by a
+// digit at j, or empty. Only then are the steps walked instead.
 std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   const auto high = [t](std::size_t k) { return static_cast<unsigned char>(t[k]) >= 0x80; };
@@ -63,7 +65,9 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
     p -= 8;
   }
   while (p > i && high(p - 1)) --p;
-  if (p > i && t[p - 1] >= '0' && t[p - 1] <= '9') return stepTo(t, i, j);
+  const auto digit = [t](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
+  if (p > i && digit(p - 1) && (p == j || (p + 1 == j && j < t.size() && digit(j))))
+    return stepTo(t, i, j);
   if ((j - p) % 2 == 0) return j;
   return j - 1 + charSize(t, j - 1);
 }
