@@ -72,52 +72,107 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
   return j - 1 + charSize(t, j - 1);
 }
 
-bool hasAsciiLetter(std::string_view s) {
-  for (const char c : s)
-    if (foldAscii(static_cast<unsigned char>(c)) >= 'a' &&
-        foldAscii(static_cast<unsigned char>(c)) <= 'z')
-      return true;
-  return false;
+// How often a byte turns up in news text, roughly: the search for a pattern
+// looks for its two least common bytes first.
+int commonness(unsigned char c) {
+  if (c == ' ') return 9;
+  if (c == 0xA1 || c == 0xA3) return 8;  // lead bytes of GBK punctuation
+  if (c == 'e' || c == 't' || c == 'a' || c == 'o' || c == 'i' || c == 'n' || c == 's' ||
+      c == 'h' || c == 'r')
+    return 6;
+  if (c >= 'a' && c <= 'z') return 4;
+  if (c >= 0x80) return 3;
+  return 2;
 }
 
-// Index of the first match of sub (non-empty) that starts on a character step
-// at or after i, where i itself is the start of a step; npos when none. The
-// bytes are found first (memchr for the first byte, or a scan for it in either
-// case) and only then are the character steps walked up to them, so a match
-// inside a character is skipped. Each candidate compares up to sub.size() bytes, so
-// this is for short patterns.
-std::size_t nextShortMatch(std::string_view t, std::size_t i, std::string_view sub, bool foldCase) {
-  const std::size_t n = t.size();
-  const std::size_t m = sub.size();
-  // Folding changes nothing for a pattern without ASCII letters.
-  if (!foldCase || !hasAsciiLetter(sub)) {
-    std::size_t p = i;
-    while (p + m <= n) {
-      const void* hit = std::memchr(t.data() + p, sub[0], n - m + 1 - p);
-      if (!hit) return npos;
-      const auto j = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
-      if (std::memcmp(t.data() + j + 1, sub.data() + 1, m - 1) != 0) {
-        p = j + 1;
-        continue;
+// Byte-exact occurrences of a pattern, wherever they start. A pattern of two
+// or more bytes is looked for by the two bytes of it that are least common,
+// sixteen starts at a time where SSE2 is there.
+class OccurrenceFinder {
+ public:
+  OccurrenceFinder(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
+    const auto rank = [&](std::size_t k) { return commonness(static_cast<unsigned char>(sub[k])); };
+    for (std::size_t k = 1; k < sub.size(); ++k)
+      if (rank(k) < rank(m_a)) m_a = k;
+    m_b = m_a == 0 && sub.size() > 1 ? 1 : 0;
+    for (std::size_t k = 0; k < sub.size(); ++k)
+      if (k != m_a && rank(k) < rank(m_b)) m_b = k;
+    // Folding: a letter is compared with bit 0x20 set on both sides, which
+    // finds both cases (and a few other bytes, turned away by the full
+    // comparison).
+    const auto anchor = [&](std::size_t k, char& value, char& mask) {
+      const auto raw = static_cast<unsigned char>(sub[k]);
+      const unsigned char c = m_fold ? foldAscii(raw) : raw;
+      mask = m_fold && c >= 'a' && c <= 'z' ? 0x20 : 0;
+      value = static_cast<char>(c | static_cast<unsigned char>(mask));
+    };
+    anchor(m_a, m_va, m_ma);
+    anchor(m_b, m_vb, m_mb);
+  }
+
+  // The first start at or after p where sub occurs; npos when none.
+  std::size_t next(std::string_view t, std::size_t p) const {
+    const std::size_t m = m_sub.size();
+    const std::size_t n = t.size();
+    if (p + m > n) return npos;
+    const char* d = t.data();
+    if (m == 1 && m_ma == 0) {
+      const void* hit = std::memchr(d + p, m_sub[0], n - p);
+      return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : npos;
+    }
+    const std::size_t last = n - m;  // the last possible start
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(m_va);
+    const __m128i vb = _mm_set1_epi8(m_vb);
+    const __m128i ma = _mm_set1_epi8(m_ma);
+    const __m128i mb = _mm_set1_epi8(m_mb);
+    for (; p + 15 <= last; p += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_a));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_b));
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+          _mm_cmpeq_epi8(_mm_or_si128(x, ma), va), _mm_cmpeq_epi8(_mm_or_si128(y, mb), vb))));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
       }
-      i = stepAt(t, i, j);
-      if (i == j) return j;
-      p = i;
+    }
+#else
+    if (m_ma == 0) {
+      while (p <= last) {
+        const void* hit = std::memchr(d + p + m_a, m_va, last + 1 - p);
+        if (!hit) return npos;
+        const std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - d) - m_a;
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+        p = j + 1;
+      }
+    }
+#endif
+    for (; p <= last; ++p) {
+      if ((d[p + m_a] | m_ma) == m_va && (d[p + m_b] | m_mb) == m_vb &&
+          matchesAt(t, p, m_sub, m_fold))
+        return p;
     }
     return npos;
   }
-  const unsigned char first = foldAscii(static_cast<unsigned char>(sub[0]));
-  std::size_t p = i;
-  while (p + m <= n) {
-    if (foldAscii(static_cast<unsigned char>(t[p])) != first) {
-      ++p;
-      continue;
-    }
-    i = stepAt(t, i, p);
-    if (i == p && matchesAt(t, p, sub, true)) return p;
-    p = i == p ? p + 1 : i;
+
+ private:
+  std::string_view m_sub;
+  bool m_fold;
+  std::size_t m_a = 0;  // the positions in sub searched for first
+  std::size_t m_b = 0;
+  char m_va = 0, m_ma = 0;  // their bytes and masks (see above)
+  char m_vb = 0, m_mb = 0;
+};
+
+// The first occurrence that starts on a step at or after i, a step.
+std::size_t nextStepMatch(std::string_view t, std::size_t i, const OccurrenceFinder& finder) {
+  for (std::size_t p = i;;) {
+    const std::size_t j = finder.next(t, p);
+    if (j == npos) return npos;
+    i = stepAt(t, i, j);
+    if (i == j) return j;
+    p = i;
   }
-  return npos;
 }
 
 // Patterns up to this many bytes are compared in place at every step, which
@@ -130,7 +185,8 @@ constexpr std::size_t kShortPattern = 16;
 // folded or not.
 class Matcher {
  public:
-  Matcher(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
+  Matcher(std::string_view sub, bool foldCase)
+      : m_sub(sub), m_fold(foldCase), m_finder(sub, foldCase) {
     if (sub.size() <= kShortPattern) return;
     m_pattern.reserve(sub.size());
     for (const char c : sub) m_pattern.push_back(static_cast<char>(byte(c)));
@@ -145,7 +201,7 @@ class Matcher {
 
   // The first match at a step at or after i (i being a step); npos when none.
   std::size_t first(std::string_view t, std::size_t i) const {
-    if (m_border.empty()) return nextShortMatch(t, i, m_sub, m_fold);
+    if (m_border.empty()) return nextStepMatch(t, i, m_finder);
     return scan(t, i, false);
   }
 
@@ -188,7 +244,8 @@ class Matcher {
 
   std::string_view m_sub;
   bool m_fold;
-  std::string m_pattern;  // folded when m_fold; only for long patterns
+  OccurrenceFinder m_finder;  // for short patterns
+  std::string m_pattern;      // folded when m_fold; only for long patterns
   std::vector<std::size_t> m_border;
 };
 
@@ -343,97 +400,9 @@ void replaceAll(Text& t, std::string_view find, std::string_view replacement) {
   if (i != npos) t = replaceFrom(t, i, matcher, find, replacement, -1);
 }
 
-namespace {
-
-// How often a byte turns up in news text, roughly: the search for a pattern
-// looks for its two least common bytes first.
-int commonness(unsigned char c) {
-  if (c == ' ') return 9;
-  if (c == 0xA1 || c == 0xA3) return 8;  // lead bytes of GBK punctuation
-  if (c == 'e' || c == 't' || c == 'a' || c == 'o' || c == 'i' || c == 'n' || c == 's' ||
-      c == 'h' || c == 'r')
-    return 6;
-  if (c >= 'a' && c <= 'z') return 4;
-  if (c >= 0x80) return 3;
-  return 2;
-}
-
-// Byte-exact occurrences of a pattern, wherever they start. A pattern of two
-// or more bytes is looked for by the two bytes of it that are least common,
-// sixteen starts at a time where SSE2 is there.
-class OccurrenceFinder {
- public:
-  explicit OccurrenceFinder(std::string_view sub) : m_sub(sub) {
-    const auto rank = [&](std::size_t k) { return commonness(static_cast<unsigned char>(sub[k])); };
-    for (std::size_t k = 1; k < sub.size(); ++k)
-      if (rank(k) < rank(m_a)) m_a = k;
-    m_b = m_a == 0 ? 1 : 0;
-    for (std::size_t k = 0; k < sub.size(); ++k)
-      if (k != m_a && rank(k) < rank(m_b)) m_b = k;
-  }
-
-  // The first start at or after p where sub occurs; npos when none.
-  std::size_t next(std::string_view t, std::size_t p) const {
-    const std::size_t m = m_sub.size();
-    const std::size_t n = t.size();
-    if (p + m > n) return npos;
-    const char* d = t.data();
-    if (m == 1) {
-      const void* hit = std::memchr(d + p, m_sub[0], n - p);
-      return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : npos;
-    }
-    const std::size_t last = n - m;  // the last possible start
-    const char a = m_sub[m_a];
-    const char b = m_sub[m_b];
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    for (; p + 15 <= last; p += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_a));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_b));
-      auto mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
-      for (; mask != 0; mask &= mask - 1) {
-        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (std::memcmp(d + j, m_sub.data(), m) == 0) return j;
-      }
-    }
-#else
-    while (p <= last) {
-      const void* hit = std::memchr(d + p + m_a, a, last + 1 - p);
-      if (!hit) return npos;
-      const std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - d) - m_a;
-      if (d[j + m_b] == b && std::memcmp(d + j, m_sub.data(), m) == 0) return j;
-      p = j + 1;
-    }
-#endif
-    for (; p <= last; ++p)
-      if (d[p + m_a] == a && d[p + m_b] == b && std::memcmp(d + p, m_sub.data(), m) == 0) return p;
-    return npos;
-  }
-
- private:
-  std::string_view m_sub;
-  std::size_t m_a = 0;  // the positions in sub searched for first
-  std::size_t m_b = 0;
-};
-
-// The first occurrence that starts on a step at or after i, a step.
-std::size_t nextStepMatch(std::string_view t, std::size_t i, const OccurrenceFinder& finder) {
-  for (std::size_t p = i;;) {
-    const std::size_t j = finder.next(t, p);
-    if (j == npos) return npos;
-    i = stepAt(t, i, j);
-    if (i == j) return j;
-    p = i;
-  }
-}
-
-}  // namespace
-
 void replaceAllFast(Text& t, std::string_view find, std::string_view replacement, Text& scratch) {
   if (t.empty() || find.empty()) return;
-  const OccurrenceFinder finder(find);
+  const OccurrenceFinder finder(find, false);
   std::size_t i = nextStepMatch(t, 0, finder);
   if (i == npos) return;
   const std::size_t n = t.size();
