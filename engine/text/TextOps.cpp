@@ -2,6 +2,7 @@
 #include "text/TextOps.h"
 
 #include <locale.h>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -74,16 +75,14 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
 
 // How often a byte turns up in news text, roughly: the search for a pattern
 // looks for its two least common bytes first.
-int commonness(unsigned char c) {
-  if (c == ' ') return 9;
-  if (c == 0xA1 || c == 0xA3) return 8;  // lead bytes of GBK punctuation
-  if (c == 'e' || c == 't' || c == 'a' || c == 'o' || c == 'i' || c == 'n' || c == 's' ||
-      c == 'h' || c == 'r')
-    return 6;
-  if (c >= 'a' && c <= 'z') return 4;
-  if (c >= 0x80) return 3;
-  return 2;
-}
+constexpr std::array<std::uint8_t, 256> kCommonness = [] {
+  std::array<std::uint8_t, 256> rank{};
+  for (int c = 0; c < 256; ++c) rank[c] = c >= 0x80 ? 3 : (c >= 'a' && c <= 'z') ? 4 : 2;
+  for (const char c : std::string_view("etaoinshr")) rank[static_cast<unsigned char>(c)] = 6;
+  rank[0xA1] = rank[0xA3] = 8;  // lead bytes of GBK punctuation
+  rank[' '] = 9;
+  return rank;
+}();
 
 // Byte-exact occurrences of a pattern, wherever they start. A pattern of two
 // or more bytes is looked for by the two bytes of it that are least common,
@@ -91,12 +90,22 @@ int commonness(unsigned char c) {
 class OccurrenceFinder {
  public:
   OccurrenceFinder(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
-    const auto rank = [&](std::size_t k) { return commonness(static_cast<unsigned char>(sub[k])); };
-    for (std::size_t k = 1; k < sub.size(); ++k)
-      if (rank(k) < rank(m_a)) m_a = k;
-    m_b = m_a == 0 && sub.size() > 1 ? 1 : 0;
-    for (std::size_t k = 0; k < sub.size(); ++k)
-      if (k != m_a && rank(k) < rank(m_b)) m_b = k;
+    // The least common position in m_a, the next in m_b (m_a again for a
+    // pattern of one byte).
+    unsigned rankA = 256, rankB = 256;
+    for (std::size_t k = 0; k < sub.size(); ++k) {
+      const unsigned rank = kCommonness[static_cast<unsigned char>(sub[k])];
+      if (rank < rankA) {
+        m_b = m_a;
+        rankB = rankA;
+        m_a = k;
+        rankA = rank;
+      } else if (rank < rankB) {
+        m_b = k;
+        rankB = rank;
+      }
+    }
+    if (sub.size() == 1) m_b = m_a;
     // Folding: a letter is compared with bit 0x20 set on both sides, which
     // finds both cases (and a few other bytes, turned away by the full
     // comparison).
@@ -122,21 +131,8 @@ class OccurrenceFinder {
     }
     const std::size_t last = n - m;  // the last possible start
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(m_va);
-    const __m128i vb = _mm_set1_epi8(m_vb);
-    const __m128i ma = _mm_set1_epi8(m_ma);
-    const __m128i mb = _mm_set1_epi8(m_mb);
-    for (; p + 15 <= last; p += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_a));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + m_b));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-          _mm_cmpeq_epi8(_mm_or_si128(x, ma), va), _mm_cmpeq_epi8(_mm_or_si128(y, mb), vb))));
-      for (; mask != 0; mask &= mask - 1) {
-        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (matchesAt(t, j, m_sub, m_fold)) return j;
-      }
-    }
-#else
+    if (last - p >= 15) return (m_ma | m_mb) ? scan<true>(t, p, last) : scan<false>(t, p, last);
+#endif
     if (m_ma == 0) {
       while (p <= last) {
         const void* hit = std::memchr(d + p + m_a, m_va, last + 1 - p);
@@ -145,8 +141,8 @@ class OccurrenceFinder {
         if (matchesAt(t, j, m_sub, m_fold)) return j;
         p = j + 1;
       }
+      return npos;
     }
-#endif
     for (; p <= last; ++p) {
       if ((d[p + m_a] | m_ma) == m_va && (d[p + m_b] | m_mb) == m_vb &&
           matchesAt(t, p, m_sub, m_fold))
@@ -156,6 +152,41 @@ class OccurrenceFinder {
   }
 
  private:
+#if defined(__SSE2__)
+  // Sixteen starts at a time from p (at least sixteen before last); the last
+  // block overlaps the one before it, its starts already seen masked off.
+  template <bool kMasked>
+  std::size_t scan(std::string_view t, std::size_t p, std::size_t last) const {
+    const char* d = t.data();
+    const __m128i va = _mm_set1_epi8(m_va);
+    const __m128i vb = _mm_set1_epi8(m_vb);
+    const __m128i ma = _mm_set1_epi8(m_ma);
+    const __m128i mb = _mm_set1_epi8(m_mb);
+    const auto candidates = [&](std::size_t q) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q + m_a));
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q + m_b));
+      if constexpr (kMasked) {
+        x = _mm_or_si128(x, ma);
+        y = _mm_or_si128(y, mb);
+      }
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+    };
+    for (; p + 15 < last; p += 16) {
+      for (unsigned mask = candidates(p); mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+      }
+    }
+    const std::size_t q = last - 15;
+    for (unsigned mask = candidates(q) & (~0u << (p - q)); mask != 0; mask &= mask - 1) {
+      const std::size_t j = q + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matchesAt(t, j, m_sub, m_fold)) return j;
+    }
+    return npos;
+  }
+#endif
+
   std::string_view m_sub;
   bool m_fold;
   std::size_t m_a = 0;  // the positions in sub searched for first
@@ -175,6 +206,36 @@ std::size_t nextStepMatch(std::string_view t, std::size_t i, const OccurrenceFin
   }
 }
 
+// The first exact match of sub (non-empty) that starts on a step at or
+// after i, a step; npos when none. memchr finds the first byte, which suits
+// the many searches of short texts for a few bytes.
+std::size_t nextExactMatch(std::string_view t, std::size_t i, std::string_view sub) {
+  const std::size_t n = t.size();
+  const std::size_t m = sub.size();
+  std::size_t p = i;
+  while (p + m <= n) {
+    const void* hit = std::memchr(t.data() + p, sub[0], n - m + 1 - p);
+    if (!hit) return npos;
+    const auto j = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+    if (std::memcmp(t.data() + j + 1, sub.data() + 1, m - 1) != 0) {
+      p = j + 1;
+      continue;
+    }
+    i = stepAt(t, i, j);
+    if (i == j) return j;
+    p = i;
+  }
+  return npos;
+}
+
+bool hasAsciiLetter(std::string_view s) {
+  for (const char c : s) {
+    const unsigned char f = foldAscii(static_cast<unsigned char>(c));
+    if (f >= 'a' && f <= 'z') return true;
+  }
+  return false;
+}
+
 // Patterns up to this many bytes are compared in place at every step, which
 // costs at most this much per byte of text. A longer one (an English term is
 // a word of any length) goes through a Knuth-Morris-Pratt automaton, so that
@@ -185,8 +246,9 @@ constexpr std::size_t kShortPattern = 16;
 // folded or not.
 class Matcher {
  public:
-  Matcher(std::string_view sub, bool foldCase)
-      : m_sub(sub), m_fold(foldCase), m_finder(sub, foldCase) {
+  Matcher(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
+    // Folding changes nothing for a pattern without ASCII letters.
+    if (sub.size() <= kShortPattern && foldCase && hasAsciiLetter(sub)) m_finder.emplace(sub, true);
     if (sub.size() <= kShortPattern) return;
     m_pattern.reserve(sub.size());
     for (const char c : sub) m_pattern.push_back(static_cast<char>(byte(c)));
@@ -201,7 +263,8 @@ class Matcher {
 
   // The first match at a step at or after i (i being a step); npos when none.
   std::size_t first(std::string_view t, std::size_t i) const {
-    if (m_border.empty()) return nextStepMatch(t, i, m_finder);
+    if (m_finder) return nextStepMatch(t, i, *m_finder);
+    if (m_border.empty()) return nextExactMatch(t, i, m_sub);
     return scan(t, i, false);
   }
 
@@ -244,8 +307,8 @@ class Matcher {
 
   std::string_view m_sub;
   bool m_fold;
-  OccurrenceFinder m_finder;  // for short patterns
-  std::string m_pattern;      // folded when m_fold; only for long patterns
+  std::optional<OccurrenceFinder> m_finder;  // for short patterns with case folded
+  std::string m_pattern;                     // folded when m_fold; only for long patterns
   std::vector<std::size_t> m_border;
 };
 
