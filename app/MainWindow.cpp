@@ -165,6 +165,12 @@ QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The status line of a run without a summary.
+QString nothingToSummarise(const Summary& summary) {
+  return summary.language ? QStringLiteral("无可摘要：没有足够长的句子")
+                          : QStringLiteral("无可摘要：未发现中文或英文文本");
+}
+
 // The first local file among the URLs of a drag, or an empty string.
 QString droppedFile(const QMimeData* data) {
   if (!data || !data->hasUrls()) return {};
@@ -466,6 +472,13 @@ void MainWindow::createReadingActions() {
   connect(m_copyKeywordsAction, &QAction::triggered, this,
           [this] { QGuiApplication::clipboard()->setText(keywordsOf(m_标签3->text())); });
 
+  m_newsAction = new QAction(QStringLiteral("新闻方法"), this);
+  m_newsAction->setObjectName(QStringLiteral("新闻方法"));
+  m_newsAction->setCheckable(true);
+  m_newsAction->setChecked(false);
+  m_newsAction->setToolTip(
+      QStringLiteral("用新闻方法摘要：摘原文的整句，按位置、关键词和标题排序，不重复。"));
+
   // Any change of the article, typed or loaded, makes the marks stale.
   connect(m_内容框, &QPlainTextEdit::textChanged, this, [this] {
     if (m_summarySpans.isEmpty()) return;
@@ -481,12 +494,11 @@ QString MainWindow::keywordsOf(const QString& keywordLine) {
   return words.simplified();
 }
 
-void MainWindow::markSummarySentences() {
+void MainWindow::markSummarySentences(const Summary& summary) {
   m_summarySpans.clear();
   // Marked only when the article is still the one summarised: a handler
   // during the run may have replaced it.
   if (toEngineText(boxText(*m_内容框)) == m_engine.controls.内容框) {
-    const Summary summary = boundary::readSummary(m_engine);
     std::vector<const Sentence*> taken;
     for (const Sentence& sentence : summary.sentences)
       if (sentence.selected) taken.push_back(&sentence);
@@ -520,7 +532,7 @@ void MainWindow::showSummarySentences() {
 void MainWindow::runSummary() {
   // A press during a run is ignored (the engine would ignore it too); going
   // on here would show the state of the unfinished run.
-  if (m_engine.isRunning()) return;
+  if (m_engine.isRunning() || m_newsRunning) return;
 
   ControlState& controls = m_engine.controls;
   controls.标题框 = toEngineText(m_标题框->text());
@@ -528,17 +540,53 @@ void MainWindow::runSummary() {
   controls.组合框1 = m_组合框1->currentIndex();
   m_编辑框1->clear();  // the engine empties the output box first
 
-  {
-    const BusyScope busy(m_摘要);
-    m_sinceDispatch.start();
-    m_engine.runSummary();
+  Summary summary;
+  if (m_newsAction->isChecked()) {
+    summary = runNewsMethod();
+    m_编辑框1->setPlainText(fromUtf8(summary.summary));
+    controls.编辑框1 = toEngineText(boxText(*m_编辑框1));
+    setLabelText(m_标签2, controls.标签2, fromUtf8(summary.status));
+    setLabelText(m_标签3, controls.标签3, fromUtf8(summary.keywordLine));
+  } else {
+    {
+      const BusyScope busy(m_摘要);
+      m_sinceDispatch.start();
+      m_engine.runSummary();
+    }
+    m_编辑框1->setPlainText(fromEngineText(controls.编辑框1));
+    m_标签2->setText(fromEngineText(controls.标签2));
+    m_标签3->setText(fromEngineText(controls.标签3));
+    summary = boundary::readSummary(m_engine);
   }
-
-  m_编辑框1->setPlainText(fromEngineText(controls.编辑框1));
-  m_标签2->setText(fromEngineText(controls.标签2));
-  m_标签3->setText(fromEngineText(controls.标签3));
   m_标签2->setToolTip(m_标签3->text().trimmed());
-  markSummarySentences();
+  if (!summary.reason.empty()) setLabelText(m_标签2, controls.标签2, nothingToSummarise(summary));
+  markSummarySentences(summary);
+}
+
+Summary MainWindow::runNewsMethod() {
+  Request request;
+  request.title = m_标题框->text().toStdString();
+  request.article = boxText(*m_内容框).toStdString();
+  request.length = m_组合框1->currentIndex();
+  request.method = Method::News;
+  // The progress texts show in the status line; the checks for
+  // cancellation, which come often, let pending events run.
+  request.progress = [this](std::string_view text) {
+    m_engine.controls.标签2 = toEngineText(fromUtf8(text));
+    dispatchPendingEvents();
+  };
+  request.cancelled = [this] {
+    dispatchPendingEvents();
+    return false;
+  };
+  const BusyScope busy(m_摘要);
+  m_sinceDispatch.start();
+  m_newsRunning = true;
+  struct Finished {
+    bool& running;
+    ~Finished() { running = false; }
+  } finished{m_newsRunning};
+  return summarise(request);
 }
 
 void MainWindow::clearAll() {
@@ -640,11 +688,14 @@ void MainWindow::showContextMenu(QPlainTextEdit* box, QAction* extra, const QPoi
   menu->addSeparator();
   if (box == m_内容框) {
     menu->addAction(m_markAction);
+    menu->addAction(extra);
   } else {
     m_copyKeywordsAction->setEnabled(!keywordsOf(m_标签3->text()).isEmpty());
     menu->addAction(m_copyKeywordsAction);
+    menu->addAction(extra);
+    menu->addSeparator();
+    menu->addAction(m_newsAction);
   }
-  menu->addAction(extra);
   menu->popup(box->viewport()->mapToGlobal(pos));
 }
 
@@ -685,7 +736,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (m_engine.isRunning()) {
+  if (m_engine.isRunning() || m_newsRunning) {
     // Closed while a run waits for events: end the program now instead of
     // letting the run finish first. Nothing is kept between sessions.
     std::fflush(nullptr);

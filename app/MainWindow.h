@@ -7,7 +7,9 @@
 // replace the boxes' texts as steps of their undo stacks, and empty the
 // status line. After a run the article box marks the summary's sentences
 // (标出摘要句 in its context menu); 复制关键词 in the output box's menu copies
-// the keywords, which the status line's tooltip shows.
+// the keywords, which the status line's tooltip shows. 新闻方法 in the same
+// menu, off at start, makes the runs use the news method. A run without a
+// summary says why in the status line.
 //
 // The window also takes files: a file dropped on the article box, or opened
 // with Ctrl+O or the box's context menu, becomes the article; a file dropped
@@ -21,7 +23,9 @@
 // 标签2 and lets pending events run; afterwards it shows 编辑框1, 标签2 and
 // 标签3 from engine.controls. Handlers that run in the middle of a run write
 // both the widgets and engine.controls, so the engine sees their effect in
-// the same run.
+// the same run. A run of the news method goes through abrivo::summarise on
+// the texts as they were at the press, and its results are then written to
+// the widgets and engine.controls alike.
 //
 // Tested by tests/gui/main_window_test.cpp, tests/gui/files_test.cpp,
 // tests/gui/small_screen_test.cpp, tests/gui/reading_test.cpp and
@@ -108,7 +112,8 @@ class MainWindow : public QMainWindow {
   void createReadingActions();
   void arrangeControls(QSize size);
   void applyPalette();
-  void markSummarySentences();
+  void markSummarySentences(const Summary& summary);
+  Summary runNewsMethod();
   void showSummarySentences();
   static QString keywordsOf(const QString& keywordLine);
   void loadDefaultTexts();
@@ -137,6 +142,8 @@ class MainWindow : public QMainWindow {
   QAction* m_saveAction = nullptr;
   QAction* m_markAction = nullptr;          // 标出摘要句, in the article box's menu
   QAction* m_copyKeywordsAction = nullptr;  // 复制关键词, in the output box's menu
+  QAction* m_newsAction = nullptr;          // 新闻方法, in the output box's menu
+  bool m_newsRunning = false;               // a run of the news method is under way
   QList<TextSpan> m_summarySpans;
   bool m_applyingPalette = false;
 

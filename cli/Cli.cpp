@@ -63,12 +63,18 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   }
 
   std::string whyNot;
+  std::string nothing;  // why there is no summary
   std::optional<std::string> output;
   try {
     // The summary's own copies go before the output is encoded, and UTF-8
     // needs no encoding: peak memory stays a small multiple of the input.
-    std::string text = formatSummary(abrivo::summarise(request), o.format);
-    request = {};
+    std::string text;
+    {
+      const abrivo::Summary summary = abrivo::summarise(request);
+      request = {};
+      nothing = summary.reason;
+      text = formatSummary(summary, o.format);
+    }
     if (o.outputEncoding == Encoding::Utf8)
       output = std::move(text);
     else
@@ -84,6 +90,10 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   if (!out) {
     err << "abrivo-cli: cannot write the output\n";
     return kExitInputError;
+  }
+  if (!nothing.empty()) {
+    err << "nothing to summarise: " << nothing << '\n';
+    return kExitNothingToSummarise;
   }
   return kExitOk;
 }
@@ -145,6 +155,9 @@ Method:
 
 JSON result (-f json, and each --jsonl result after its "id"):
   {"language": "zh" | "en" | null, "summary": "...",
+   "reason": "...",   only when there is no summary, and then why: "neither
+                      Chinese nor English text found" or "no sentence long
+                      enough to summarise"
    "keywords": [up to three terms], "keyword_line": "关键词： ...",
    "status": "原文1133字，摘要177字",
    "sizes": {"article": 1133, "summary": 177},
@@ -158,7 +171,12 @@ sentence and "selected" when the summary holds them.
 Output line breaks are "\n". Each record runs on a fresh engine. A record that
 does not fit in memory gives an error line too; a single article exits 1.
 
-Exit status: 0 on success; 1 when the input cannot be read or is not valid in
+A text is Chinese when it holds "的" or more ideographs than ASCII letters,
+else English when it holds an "e" or "E", else neither.
+
+Exit status: 0 on success; 3 when a single article gives no summary, with
+"nothing to summarise: " and the reason on standard error (the output is
+written as usual; --jsonl records say it in "reason"); 1 when the input cannot be read or is not valid in
 its encoding, the output encoding lacks a character of the output, memory runs
 out or the output cannot be written; 2 on a usage error; 130 or 143 after
 SIGINT or SIGTERM, with only whole result lines written.

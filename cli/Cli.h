@@ -15,6 +15,7 @@ namespace abrivo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitInputError = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNothingToSummarise = 3;  // single mode: no summary, and why on stderr
 
 std::string helpText();
 std::string versionText();

@@ -36,6 +36,12 @@ void appendSummaryMembers(std::string& out, const abrivo::Summary& summary) {
     out += *summary.language == abrivo::Language::Chinese ? "\"zh\"" : "\"en\"";
   out += ",\"summary\":";
   appendString(out, summary.summary);
+  // Only a run without a summary says why, so results with one keep their
+  // shape.
+  if (!summary.reason.empty()) {
+    out += ",\"reason\":";
+    appendString(out, summary.reason);
+  }
   out += ",\"keywords\":[";
   for (std::size_t i = 0; i < summary.keywords.size(); ++i) {
     if (i > 0) out += ',';

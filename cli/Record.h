@@ -20,6 +20,7 @@ void setLength(abrivo::Request& request, const Length& length);
 // that write JSON mirror it), with members in this order:
 //
 //   {"language": "zh" | "en" | null, "summary": "...",
+//    "reason": "...",                     only when there is no summary
 //    "keywords": ["...", ...],            up to three, heaviest first
 //    "keyword_line": "关键词： ...",       as the window shows it
 //    "status": "原文1133字，摘要177字",

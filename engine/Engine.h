@@ -34,8 +34,9 @@ namespace abrivo {
 
 class ChineseTermCounter;
 
-// The language test: Chinese when the text holds "的", otherwise English when
-// it holds an e of either case, otherwise none.
+// The language test of both methods: Chinese when the text holds "的" or
+// more ideographs than ASCII letters, otherwise English when it holds an e of
+// either case, otherwise none.
 std::optional<Language> detectLanguage(std::string_view text);
 
 // How long the summary may be. The length list (组合框1) applies unless a

@@ -1,3 +1,3 @@
-# find_package(Abrivo 1.2 REQUIRED) gives the imported target Abrivo::abrivo:
-# libabrivo.so.1 and the include directory of <abrivo/abrivo.h>.
+# find_package(Abrivo 2.0 REQUIRED) gives the imported target Abrivo::abrivo:
+# libabrivo.so.2 and the include directory of <abrivo/abrivo.h>.
 include("${CMAKE_CURRENT_LIST_DIR}/AbrivoTargets.cmake")

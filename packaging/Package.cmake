@@ -2,12 +2,12 @@
 # per install component, named <package>_<version>_<arch>.deb:
 #   abrivo         the window, abrivo-cli, the desktop entry, the icons and
 #                  the manual pages (component "programs");
-#   libabrivo1     the shared library libabrivo.so.1 (component "library");
+#   libabrivo2     the shared library libabrivo.so.2 (component "library");
 #   libabrivo-dev  the public header, the CMake package, the pkg-config file
 #                  and the libabrivo.so link (component "development");
 #   python3-abrivo the Python module, when it is built.
 # Each also carries /usr/share/doc/<package>/copyright and changelog.gz.
-# The programs link the engine statically and need no libabrivo1. A further
+# The programs link the engine statically and need no libabrivo2. A further
 # package is one more component in CPACK_COMPONENTS_ALL with a name below.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME abrivo)
@@ -40,7 +40,7 @@ abrivo::summarise on UTF-8 text, with the keywords, the term and sentence
 tables, progress reports and cancellation.")
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "${library_text}
 
-The package holds the shared library libabrivo.so.1.")
+The package holds the shared library libabrivo.so.${PROJECT_VERSION_MAJOR}.")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "${library_text}
 
 The package holds what building against it needs: the header
@@ -50,17 +50,17 @@ pkg-config file abrivo.pc.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # The library package gets a shlibs file, so that packages built against it
-# depend on libabrivo1 of at least this version, and activates dpkg's ldconfig
+# depend on libabrivo2 of at least this version, and activates dpkg's ldconfig
 # trigger, as Debian's libraries do. (CPack's own shlibs option applies to
 # every package and would also list the Python module, which has no SONAME.)
-set(shlibs_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/libabrivo1/shlibs)
+set(shlibs_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/library/shlibs)
 file(CONFIGURE OUTPUT ${shlibs_file}
   CONTENT "libabrivo ${PROJECT_VERSION_MAJOR} libabrivo${PROJECT_VERSION_MAJOR} (>= ${PROJECT_VERSION})\n")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
-  ${shlibs_file} ${CMAKE_CURRENT_LIST_DIR}/libabrivo1/triggers)
+  ${shlibs_file} ${CMAKE_CURRENT_LIST_DIR}/library/triggers)
 # CPack 3.25 also writes a postinst and a postrm that call ldconfig for any
 # library in /usr/lib. The trigger does that work, and a postrm would keep a
-# removed libabrivo1 in state "rc" until it is purged, so the script below
+# removed libabrivo2 in state "rc" until it is purged, so the script below
 # takes the two out of the built package.
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/without-ldconfig-scripts.cmake)
 set(CPACK_ABRIVO_LIBRARY_PACKAGE libabrivo${PROJECT_VERSION_MAJOR})

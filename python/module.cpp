@@ -99,6 +99,22 @@ void setLength(abrivo::Request& request, py::handle length, py::handle chars, py
   }
 }
 
+// The method a name gives: "classic" or "news"; nullopt for another.
+std::optional<abrivo::Method> methodNamed(std::string_view name) {
+  if (name == "classic") return abrivo::Method::Classic;
+  if (name == "news") return abrivo::Method::News;
+  return std::nullopt;
+}
+
+abrivo::Method methodArgument(py::handle method) {
+  if (!PyUnicode_Check(method.ptr())) typeError("method", "a str", method);
+  const std::optional<abrivo::Method> m = methodNamed(utf8Of(method));
+  if (!m)
+    throw py::value_error("method must be \"classic\" or \"news\", not " +
+                          std::string(py::repr(method)));
+  return *m;
+}
+
 // ---------------------------------------------------------------- results
 
 py::object languageOf(const abrivo::Summary& summary) {
@@ -110,7 +126,7 @@ py::object languageOf(const abrivo::Summary& summary) {
 // of them, and building results is what the thread that iterates
 // summarise_many spends its time on.
 struct Keys {
-  py::str language{"language"}, summary{"summary"}, keywords{"keywords"},
+  py::str language{"language"}, summary{"summary"}, reason{"reason"}, keywords{"keywords"},
       keywordLine{"keyword_line"}, status{"status"}, sizes{"sizes"}, article{"article"},
       terms{"terms"}, term{"term"}, weight{"weight"}, sentences{"sentences"}, text{"text"},
       rank{"rank"}, position{"position"}, selected{"selected"};
@@ -142,6 +158,8 @@ void addFields(py::dict& result, const abrivo::Summary& summary) {
   const Keys& k = *keys;
   set(result, k.language, languageOf(summary));
   set(result, k.summary, text(summary.summary));
+  // Only a run without a summary says why, as in abrivo-cli's JSON.
+  if (!summary.reason.empty()) set(result, k.reason, text(summary.reason));
   py::list keywords(summary.keywords.size());
   for (std::size_t i = 0; i < summary.keywords.size(); ++i)
     PyList_SET_ITEM(keywords.ptr(), py::ssize_t(i), text(summary.keywords[i]).release().ptr());
@@ -195,6 +213,7 @@ abrivo::Summary fromDict(const py::dict& d) {
     s.language = language.cast<std::string>() == "zh" ? abrivo::Language::Chinese
                                                       : abrivo::Language::English;
   s.summary = d["summary"].cast<std::string>();
+  if (d.contains("reason")) s.reason = d["reason"].cast<std::string>();
   s.keywords = d["keywords"].cast<std::vector<std::string>>();
   s.keywordLine = d["keyword_line"].cast<std::string>();
   s.status = d["status"].cast<std::string>();
@@ -213,11 +232,12 @@ abrivo::Summary fromDict(const py::dict& d) {
 
 abrivo::Summary summarise(py::object article, py::object title, py::object length,
                           py::object progress, py::object chars, py::object sentences,
-                          py::object ratio, py::object cancelled) {
+                          py::object ratio, py::object cancelled, py::object method) {
   abrivo::Request request;
   request.article = textArgument(article, "article");
   request.title = textArgument(title, "title");
   setLength(request, length, chars, sentences, ratio);
+  request.method = methodArgument(method);
   // The callbacks run on this thread while the engine runs without the
   // GIL; the caller's references keep the callables alive. A callback that
   // raises, or a pending KeyboardInterrupt, ends the run with that error.
@@ -253,7 +273,7 @@ abrivo::Summary summarise(py::object article, py::object title, py::object lengt
 // stays bounded.
 class Many {
  public:
-  Many(py::handle records, py::handle jobs) {
+  Many(py::handle records, py::handle jobs, py::handle method) : m_method(methodArgument(method)) {
     if (!isInt(jobs)) typeError("jobs", "an int", jobs);
     const int count = intValue(jobs).value_or(-1);
     if (count < 0)
@@ -346,7 +366,7 @@ class Many {
         m_input = py::object();
         break;
       }
-      auto slot = readRecord(py::reinterpret_steal<py::object>(item));
+      auto slot = readRecord(py::reinterpret_steal<py::object>(item), m_method);
       Slot* queued = slot->error.empty() ? slot.get() : nullptr;
       m_slots.push_back(std::move(slot));
       if (queued) {
@@ -362,8 +382,9 @@ class Many {
   }
 
   // A record as abrivo-cli --jsonl reads one: "content", and optional "id",
-  // "title" and one length mode. The messages are the command line's.
-  static std::unique_ptr<Slot> readRecord(py::handle record) {
+  // "title", one length mode and "method" (else method). The messages are
+  // the command line's.
+  static std::unique_ptr<Slot> readRecord(py::handle record, abrivo::Method method) {
     auto slot = std::make_unique<Slot>();
     const auto refuse = [&](const char* message) {
       slot->error = message;
@@ -414,6 +435,13 @@ class Many {
         return refuse("\"ratio\" is not a number above 0 and at most 100");
       request.ratio = value;
     }
+    request.method = method;
+    if (const py::handle name = field("method")) {
+      const std::optional<abrivo::Method> m =
+          PyUnicode_Check(name.ptr()) ? methodNamed(utf8Of(name)) : std::nullopt;
+      if (!m) return refuse("\"method\" is not \"classic\" or \"news\"");
+      request.method = *m;
+    }
     return slot;
   }
 
@@ -440,7 +468,8 @@ class Many {
     }
   }
 
-  py::object m_input;  // the records' iterator; None once exhausted
+  abrivo::Method m_method;  // of records without "method"
+  py::object m_input;       // the records' iterator; None once exhausted
   std::optional<py::error_already_set> m_inputError;
   std::size_t m_window = 0;
   std::deque<std::unique_ptr<Slot>> m_slots;  // in input order; this thread only
@@ -457,7 +486,7 @@ class Many {
 // ---------------------------------------------------------------- docs
 
 const char* kSummariseDoc =
-    R"(summarise(article: str | bytes, title: str | bytes = "", length: int = 0, progress: Callable[[str], object] | None = None, *, chars: int | None = None, sentences: int | None = None, ratio: float | None = None, cancelled: Callable[[], bool] | None = None) -> Summary
+    R"(summarise(article: str | bytes, title: str | bytes = "", length: int = 0, progress: Callable[[str], object] | None = None, *, chars: int | None = None, sentences: int | None = None, ratio: float | None = None, cancelled: Callable[[], bool] | None = None, method: str = "classic") -> Summary
 
 Summarises one article and returns a Summary.
 
@@ -467,6 +496,15 @@ to 3: 200, 300, 400 or 500 characters, -1 for none selected; default 0),
 or exactly one of the keyword arguments chars (at most N Chinese
 characters or 2N bytes of English), sentences (the N best sentences) or
 ratio (at most P % of the article's size).
+
+method is "classic" (the default) or "news": sentences that are exact
+spans of the article, ranked by their place, the article's terms and the
+headline, without repeating each other. The length modes mean the same
+for both.
+
+When there is nothing to summarise, the Summary's summary is empty and
+its reason says why: "neither Chinese nor English text found" or "no
+sentence long enough to summarise".
 
 progress, when given, is called with each progress text of the status
 line during the run; cancelled, when given, is asked often and a true
@@ -478,20 +516,21 @@ parallel.
 
 Raises InvalidText for text that is not valid UTF-8 (a lone surrogate in
 a str), TypeError for an argument of the wrong type and ValueError for a
-length out of range or two length modes at once.)";
+length out of range, two length modes at once or another method.)";
 
 const char* kSummariseManyDoc =
-    R"(summarise_many(records: Iterable[dict], jobs: int = 0) -> Iterator[dict]
+    R"(summarise_many(records: Iterable[dict], jobs: int = 0, *, method: str = "classic") -> Iterator[dict]
 
 Summarises records on worker threads; yields the results in input order.
 
 records is an iterable of dicts shaped like the lines of abrivo-cli
 --jsonl: "content" (str) and optional "id" (any value, copied to the
-result; None when absent), "title" (str) and one length mode, "length"
-(-1 to 3), "chars", "sentences" or "ratio". Each result is the dict of
+result; None when absent), "title" (str), one length mode, "length"
+(-1 to 3), "chars", "sentences" or "ratio", and "method" ("classic" or
+"news"; method gives that of records without one). Each result is the dict of
 the matching --jsonl result line: "id" first, then the fields of
-Summary.to_dict(), or {"id": ..., "error": "..."} for a record that is
-refused. jobs is the number of worker threads, 0 for one per core. Only
+Summary.to_dict() (with "reason" when there is no summary), or
+{"id": ..., "error": "..."} for a record that is refused. jobs is the number of worker threads, 0 for one per core. Only
 a small window of records (four per thread) is read ahead.)";
 
 }  // namespace
@@ -556,6 +595,9 @@ PYBIND11_MODULE(_abrivo, m) {
       .def_property_readonly("language", &languageOf,
                              "\"zh\", \"en\", or None when the text is neither.")
       .def_readonly("summary", &abrivo::Summary::summary, "The summary, \"\\n\" line breaks.")
+      .def_readonly("reason", &abrivo::Summary::reason,
+                    "Why there is no summary: \"neither Chinese nor English text found\" or "
+                    "\"no sentence long enough to summarise\"; \"\" when there is one.")
       .def_readonly("keywords", &abrivo::Summary::keywords, "Up to three terms, heaviest first.")
       .def_readonly("keyword_line", &abrivo::Summary::keywordLine,
                     "\"关键词： \" and the keywords, as the window writes it.")
@@ -586,11 +628,15 @@ PYBIND11_MODULE(_abrivo, m) {
   m.def("summarise", &summarise, kSummariseDoc, py::arg("article"), py::arg("title") = "",
         py::arg("length") = 0, py::arg("progress") = py::none(), py::kw_only(),
         py::arg("chars") = py::none(), py::arg("sentences") = py::none(),
-        py::arg("ratio") = py::none(), py::arg("cancelled") = py::none());
+        py::arg("ratio") = py::none(), py::arg("cancelled") = py::none(),
+        py::arg("method") = "classic");
   m.def(
       "summarise_many",
-      [](py::object records, py::object jobs) { return std::make_unique<Many>(records, jobs); },
-      kSummariseManyDoc, py::arg("records"), py::arg("jobs") = 0);
+      [](py::object records, py::object jobs, py::object method) {
+        return std::make_unique<Many>(records, jobs, method);
+      },
+      kSummariseManyDoc, py::arg("records"), py::arg("jobs") = 0, py::kw_only(),
+      py::arg("method") = "classic");
   options.enable_function_signatures();
   m.def(
       "version", [] { return std::string(abrivo::version()); }, "The library's version.");

@@ -409,6 +409,39 @@ TEST(ApiResults, LanguageAndEmptyText) {
   EXPECT_EQ(summarise(sampleRequest(3)).language, Language::English);
 }
 
+// A run without a summary says why, in either method; a run with one leaves
+// the reason empty.
+TEST(ApiResults, EmptySummarySaysWhy) {
+  const std::string noLanguage = "neither Chinese nor English text found";
+  const std::string noSentence = "no sentence long enough to summarise";
+  const struct {
+    std::string article;
+    Method method;
+    std::string reason;
+  } cases[] = {
+      {"", Method::Classic, noLanguage},
+      {"123 456 789", Method::Classic, noLanguage},
+      {"", Method::News, noLanguage},
+      {"12345 ...", Method::News, noLanguage},
+      {"Hello there.", Method::Classic, noSentence},
+      {"的", Method::Classic, noSentence},
+      {"Hello there.", Method::News, ""},
+      // Chinese by its ideographs: summarised by both methods.
+      {"央行宣布降息，A股大涨。", Method::Classic, ""},
+      {"央行宣布降息，A股大涨。", Method::News, ""},
+  };
+  for (const auto& c : cases) {
+    Request request;
+    request.article = c.article;
+    request.method = c.method;
+    const Summary s = summarise(request);
+    const std::string name = c.article + (c.method == Method::News ? " (news)" : " (classic)");
+    EXPECT_EQ(s.reason, c.reason) << name;
+    EXPECT_EQ(s.summary.empty(), !c.reason.empty()) << name;
+  }
+  for (const Case& c : conformanceCases()) EXPECT_EQ(summarise(c.request).reason, "") << c.id;
+}
+
 TEST(ApiResults, LineBreaksOfAnyKindAndNulGiveTheSameResult) {
   Request lf = sampleRequest(1);
   Request crlf = lf, cr = lf, nul = lf;

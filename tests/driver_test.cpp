@@ -1,6 +1,9 @@
 // The start button: language test, what a run leaves behind, status line.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "abrivo/internal/Engine.h"
 #include "abrivo/internal/Stages.h"
 #include "abrivo/internal/text/TextOps.h"
@@ -15,22 +18,33 @@ std::string statusLine(int n, int m) {
   return gbk("原文") + std::to_string(n) + gbk("字，摘要") + std::to_string(m) + gbk("字");
 }
 
-TEST(LanguageTest, DeWinsThenEThenNothing) {
-  EXPECT_EQ(detectLanguage(gbk("Mostly English text here, with one 的.")), Language::Chinese);
-  EXPECT_EQ(detectLanguage("ONLY CAPITAL E"), Language::English);
-  EXPECT_EQ(detectLanguage("x\xB5\xC4"), Language::Chinese);
-  EXPECT_EQ(detectLanguage(""), std::nullopt);
-  EXPECT_EQ(detectLanguage("123 456"), std::nullopt);
-  EXPECT_EQ(detectLanguage(gbk("中国人民今天很忙。")), std::nullopt);
-  EXPECT_EQ(detectLanguage("\x81"
-                           "e"),
-            std::nullopt)
-      << "an e that is a second byte is not a letter";
+TEST(LanguageTest, DeThenIdeographsThenEThenNothing) {
+  const struct {
+    std::string text;
+    std::optional<Language> expected;
+    const char* why;
+  } cases[] = {
+      {gbk("Mostly English text here, with one 的."), Language::Chinese, "的 wins"},
+      {"x\xB5\xC4", Language::Chinese, "的 as bytes"},
+      {"ONLY CAPITAL E", Language::English, "an e of either case"},
+      {"", std::nullopt, "empty"},
+      {"123 456", std::nullopt, "no letter"},
+      {gbk("中国人民今天很忙。"), Language::Chinese, "ideographs, no letter"},
+      {gbk("央行宣布降息，A股大涨，Apple股价走高。"), Language::Chinese,
+       "13 ideographs, 6 letters"},
+      {gbk("Apple新品发布会"), Language::English, "5 ideographs, 5 letters: a tie is no majority"},
+      {gbk("中文 xyz"), std::nullopt, "fewer ideographs than letters, no e"},
+      {gbk("ｅｅｅ"), std::nullopt, "full-width letters are neither"},
+      {gbk("𠀀𠀁𠀂𠀃 Abe"), Language::Chinese, "four four-byte ideographs, three letters"},
+      {"\x81"
+       "e xyz",
+       std::nullopt, "an e that is a second byte is not a letter"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detectLanguage(c.text), c.expected) << c.why;
 }
 
 TEST(RunSummary, NoLanguageOnlyEmptiesTheOutputBox) {
-  for (const std::string& content :
-       {std::string(), std::string("123 456"), gbk("中国人民今天很忙。")}) {
+  for (const std::string& content : {std::string(), std::string("123 456"), gbk("中文 xyz")}) {
     Engine engine;
     engine.controls.内容框 = content;
     engine.controls.编辑框1 = "old summary";

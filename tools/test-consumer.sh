@@ -2,7 +2,7 @@
 # The library as another program sees it: installs the components "library"
 # and "development" of a release build into a temporary prefix, checks the
 # installed files, builds tests/consumer against that prefix once with
-# find_package(Abrivo 1.2) and once with pkg-config, and runs both on the
+# find_package(Abrivo 2.0) and once with pkg-config, and runs both on the
 # three samples (every length) and the conformance cases. Each must give the
 # summary, keyword line, status, language and sizes that abrivo-cli --jsonl
 # gives, and the stored values of the conformance cases.
@@ -39,22 +39,22 @@ lib/cmake/Abrivo/AbrivoConfigVersion.cmake
 lib/cmake/Abrivo/AbrivoTargets-release.cmake
 lib/cmake/Abrivo/AbrivoTargets.cmake
 lib/libabrivo.so
-lib/libabrivo.so.1
+lib/libabrivo.so.2
 lib/libabrivo.so.$version
 lib/pkgconfig/abrivo.pc
 share/doc/libabrivo-dev/changelog.gz
 share/doc/libabrivo-dev/copyright
-share/doc/libabrivo1/changelog.gz
-share/doc/libabrivo1/copyright"
+share/doc/libabrivo2/changelog.gz
+share/doc/libabrivo2/copyright"
 diff <(echo "$expected") <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >&2 ||
   fail "installed files differ (< expected, > installed)"
 
-# The version file accepts 1.x up to this version and nothing else.
+# The version file accepts 2.x up to this version and nothing else.
 cat >"$work/version.cmake" <<EOF
 include("$prefix/lib/cmake/Abrivo/AbrivoConfigVersion.cmake")
 message("\${PACKAGE_VERSION_COMPATIBLE}")
 EOF
-for row in 1:TRUE 1.0:TRUE 1.2:TRUE 1.2.0:TRUE 1.3:FALSE 2.0:FALSE 0.9:FALSE; do
+for row in 2:TRUE 2.0:TRUE 2.0.0:TRUE 2.1:FALSE 1.2:FALSE 3.0:FALSE 1.9:FALSE; do
   want=${row%%:*}
   got=$(cmake -DPACKAGE_FIND_VERSION="$want" -DPACKAGE_FIND_VERSION_MAJOR="${want%%.*}" \
     -P "$work/version.cmake" 2>&1) || true
@@ -74,8 +74,8 @@ for program in "$work/with-cmake/consumer" "$work/with-pkg-config"; do
   # Not ldd | grep -q: grep may stop reading early, and under pipefail
   # ldd's broken pipe would count as a failure.
   libraries=$(ldd "$program")
-  grep -qF "$prefix/lib/libabrivo.so.1" <<<"$libraries" ||
-    fail "$program does not load the installed libabrivo.so.1"
+  grep -qF "$prefix/lib/libabrivo.so.2" <<<"$libraries" ||
+    fail "$program does not load the installed libabrivo.so.2"
 done
 
 # The input: the conformance cases and the three samples at every length.

@@ -4,10 +4,10 @@
 #   abrivo         the programs: file list, control fields (Depends computed
 #                  from the linked libraries, Recommends a CJK font), the
 #                  desktop entry, the icon sizes and the manual pages;
-#   libabrivo1     the shared library: file list, SONAME, only the public API
+#   libabrivo2     the shared library: file list, SONAME, only the public API
 #                  exported, shlibs file, Depends;
 #   libabrivo-dev  header, CMake package and pkg-config file, Depends on
-#                  exactly this libabrivo1; a program builds with pkg-config
+#                  exactly this libabrivo2; a program builds with pkg-config
 #                  against the two unpacked packages and runs;
 #   python3-abrivo the Python module: file list, Depends, and the unpacked
 #                  module imports and summarises.
@@ -45,7 +45,7 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 arch=$(dpkg --print-architecture)
 expected_debs="abrivo_${version}_$arch.deb
 libabrivo-dev_${version}_$arch.deb
-libabrivo1_${version}_$arch.deb
+libabrivo2_${version}_$arch.deb
 python3-abrivo_${version}_$arch.deb"
 actual_debs=$(cd "$build" && ls -1 -- *.deb | LC_ALL=C sort)
 [ "$actual_debs" = "$expected_debs" ] || {
@@ -53,7 +53,7 @@ actual_debs=$(cd "$build" && ls -1 -- *.deb | LC_ALL=C sort)
   exit 1
 }
 deb=$build/abrivo_${version}_$arch.deb
-libdeb=$build/libabrivo1_${version}_$arch.deb
+libdeb=$build/libabrivo2_${version}_$arch.deb
 devdeb=$build/libabrivo-dev_${version}_$arch.deb
 pydeb=$build/python3-abrivo_${version}_$arch.deb
 
@@ -97,7 +97,7 @@ printed=$("$unpacked/usr/bin/abrivo-cli" --version) || fail "packaged abrivo-cli
 [ "$printed" = "abrivo-cli $version" ] || fail "package version $version, program says '$printed'"
 
 # Control fields: exact values, and Depends as dpkg-shlibdeps writes it. The
-# programs link the engine statically, so they do not depend on libabrivo1.
+# programs link the engine statically, so they do not depend on libabrivo2.
 fields "$deb" <<EOF
 Package|^abrivo$
 Version|^$version$
@@ -131,16 +131,16 @@ for page in abrivo abrivo-cli; do
   [ -z "$warnings" ] || fail "man page $page.1: $warnings"
 done
 
-# --- libabrivo1: the shared library -----------------------------------------
+# --- libabrivo2: the shared library -----------------------------------------
 
-lib_files="./usr/lib/libabrivo.so.1 -> libabrivo.so.$version
+lib_files="./usr/lib/libabrivo.so.2 -> libabrivo.so.$version
 ./usr/lib/libabrivo.so.$version
-./usr/share/doc/libabrivo1/changelog.gz
-./usr/share/doc/libabrivo1/copyright"
-diff <(echo "$lib_files") <(files "$libdeb") >&2 || fail "libabrivo1: file list differs (< expected, > packaged)"
+./usr/share/doc/libabrivo2/changelog.gz
+./usr/share/doc/libabrivo2/copyright"
+diff <(echo "$lib_files") <(files "$libdeb") >&2 || fail "libabrivo2: file list differs (< expected, > packaged)"
 
 fields "$libdeb" <<EOF
-Package|^libabrivo1$
+Package|^libabrivo2$
 Version|^$version$
 Architecture|^$arch$
 Section|^libs$
@@ -153,31 +153,31 @@ EOF
 mkdir "$work/control"
 dpkg-deb -e "$libdeb" "$work/control"
 shlibs=$(cat "$work/control/shlibs" 2>/dev/null || true)
-[ "$shlibs" = "libabrivo 1 libabrivo1 (>= $version)" ] || fail "libabrivo1: shlibs is '$shlibs'"
+[ "$shlibs" = "libabrivo 2 libabrivo2 (>= $version)" ] || fail "libabrivo2: shlibs is '$shlibs'"
 # dpkg runs ldconfig through its trigger, as for Debian's libraries.
 [ "$(cat "$work/control/triggers" 2>/dev/null)" = "activate-noawait ldconfig" ] ||
-  fail "libabrivo1: no ldconfig trigger"
+  fail "libabrivo2: no ldconfig trigger"
 
 root=$work/root  # both library packages, as they would be installed
 dpkg-deb -x "$libdeb" "$root"
 dpkg-deb -x "$devdeb" "$root"
 so=$root/usr/lib/libabrivo.so.$version
 soname=$(objdump -p "$so" | awk '$1 == "SONAME" { print $2 }')
-[ "$soname" = "libabrivo.so.1" ] || fail "libabrivo1: SONAME is '$soname'"
-# Only the public API is exported, under the version node ABRIVO_1; the
+[ "$soname" = "libabrivo.so.2" ] || fail "libabrivo2: SONAME is '$soname'"
+# Only the public API is exported, under the version node ABRIVO_2; the
 # engine's internals stay hidden.
 exported=$(nm -D --defined-only "$so" | awk '{ print $3 }')
-stray=$(echo "$exported" | grep -v '@@ABRIVO_1$' | grep -vx 'ABRIVO_1' || true)
-[ -z "$stray" ] || fail "libabrivo1 exports symbols outside ABRIVO_1: $stray"
-api=$(echo "$exported" | sed 's/@@ABRIVO_1$//' | c++filt | grep -vx 'ABRIVO_1' | LC_ALL=C sort -u)
+stray=$(echo "$exported" | grep -v '@@ABRIVO_2$' | grep -vx 'ABRIVO_2' || true)
+[ -z "$stray" ] || fail "libabrivo2 exports symbols outside ABRIVO_2: $stray"
+api=$(echo "$exported" | sed 's/@@ABRIVO_2$//' | c++filt | grep -vx 'ABRIVO_2' | LC_ALL=C sort -u)
 for wanted in 'abrivo::summarise(abrivo::Request const&)' 'abrivo::version()' \
   'typeinfo for abrivo::Cancelled' 'typeinfo for abrivo::InvalidText'; do
-  grep -qxF "$wanted" <<<"$api" || fail "libabrivo1 does not export $wanted"
+  grep -qxF "$wanted" <<<"$api" || fail "libabrivo2 does not export $wanted"
 done
 outside=$(grep -v '^\(typeinfo for \|typeinfo name for \|vtable for \)\?abrivo::' <<<"$api" || true)
-[ -z "$outside" ] || fail "libabrivo1 exports names outside abrivo::: $outside"
+[ -z "$outside" ] || fail "libabrivo2 exports names outside abrivo::: $outside"
 internal=$(grep -E 'abrivo::(Engine|Table|boundary|gbk)|abrivo::[a-z]+Text\(' <<<"$api" || true)
-[ -z "$internal" ] || fail "libabrivo1 exports internals: $internal"
+[ -z "$internal" ] || fail "libabrivo2 exports internals: $internal"
 
 # --- libabrivo-dev: building against the library ---------------------------
 
@@ -186,7 +186,7 @@ dev_files="./usr/include/abrivo/abrivo.h
 ./usr/lib/cmake/Abrivo/AbrivoConfigVersion.cmake
 ./usr/lib/cmake/Abrivo/AbrivoTargets-release.cmake
 ./usr/lib/cmake/Abrivo/AbrivoTargets.cmake
-./usr/lib/libabrivo.so -> libabrivo.so.1
+./usr/lib/libabrivo.so -> libabrivo.so.2
 ./usr/lib/pkgconfig/abrivo.pc
 ./usr/share/doc/libabrivo-dev/changelog.gz
 ./usr/share/doc/libabrivo-dev/copyright"
@@ -198,7 +198,7 @@ Version|^$version$
 Architecture|^$arch$
 Section|^libdevel$
 Description|^[^[:space:]].*
-Depends|^libabrivo1 \(= $version\)$
+Depends|^libabrivo2 \(= $version\)$
 EOF
 
 # The pkg-config file of the unpacked tree points into that tree, and a
@@ -221,7 +221,7 @@ EOF
 # shellcheck disable=SC2046 # pkg-config prints several words
 if g++ -std=c++17 -Wall -Wextra -Werror -o "$work/hello" "$work/hello.cpp" $(pkg-config --cflags --libs abrivo); then
   needed=$(objdump -p "$work/hello" | awk '$1 == "NEEDED" { print $2 }')
-  grep -qx 'libabrivo.so.1' <<<"$needed" || fail "a program built with abrivo.pc does not need libabrivo.so.1"
+  grep -qx 'libabrivo.so.2' <<<"$needed" || fail "a program built with abrivo.pc does not need libabrivo.so.2"
   said=$(LD_LIBRARY_PATH=$root/usr/lib "$work/hello") || fail "the program built against the packages failed"
   [[ "$said" == "$version|1|原文"* ]] || fail "the program built against the packages said '$said'"
 else
@@ -289,7 +289,7 @@ lintian_output=$(lintian --no-cfg --fail-on error,warning --suppress-tags "$acce
 
 # --- Installed, used, removed and purged -------------------------------------
 
-packages=(abrivo libabrivo1 libabrivo-dev python3-abrivo)
+packages=(abrivo libabrivo2 libabrivo-dev python3-abrivo)
 installed=$(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "${packages[@]}" 2>/dev/null |
   grep -v '^un' || true)
 if [ "$(id -u)" -ne 0 ]; then
@@ -312,7 +312,7 @@ print(abrivo.__file__)') || fail "the installed module does not import"
     grep -v '^un' || true)
   [ -z "$left" ] || fail "after dpkg -r:" $left
   dpkg -P "${packages[@]}" >/dev/null 2>&1 || true
-  for path in /usr/bin/abrivo /usr/lib/libabrivo.so.1 /usr/lib/python3/dist-packages/abrivo /usr/share/doc/abrivo; do
+  for path in /usr/bin/abrivo /usr/lib/libabrivo.so.2 /usr/lib/python3/dist-packages/abrivo /usr/share/doc/abrivo; do
     [ ! -e "$path" ] || fail "$path is left after removal"
   done
 fi

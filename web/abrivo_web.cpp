@@ -65,6 +65,11 @@ std::string toJson(const abrivo::Summary& s) {
   out += !s.language ? "null" : *s.language == abrivo::Language::Chinese ? "\"zh\"" : "\"en\"";
   appendField(out, "summary");
   appendJson(out, s.summary);
+  // Only a run without a summary says why, as abrivo-cli's JSON does.
+  if (!s.reason.empty()) {
+    appendField(out, "reason");
+    appendJson(out, s.reason);
+  }
   appendField(out, "status");
   appendJson(out, s.status);
   appendField(out, "keywordLine");
@@ -138,16 +143,18 @@ std::string invalidTextMessage(const abrivo::Request& request, const abrivo::Inv
 extern "C" {
 
 // Summarises title and article (UTF-8, NUL-terminated) at the length list's
-// index length (-1..3). With progress non-zero, each progress text reaches
-// Module.onProgress. Returns the result as JSON, valid until the next call:
-// the Summary's fields, or {"error": kind, "message": text}.
+// index length (-1..3), with the news method when news is non-zero. With
+// progress non-zero, each progress text reaches Module.onProgress. Returns
+// the result as JSON, valid until the next call: the Summary's fields, or
+// {"error": kind, "message": text}.
 EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, const char* article,
-                                                      int length, int progress) {
+                                                      int length, int progress, int news) {
   static std::string result;
   abrivo::Request request;
   request.title = title;
   request.article = article;
   request.length = length;
+  request.method = news ? abrivo::Method::News : abrivo::Method::Classic;
   if (progress)
     request.progress = [](std::string_view text) {
       abrivo_web_progress(text.data(), static_cast<int>(text.size()));

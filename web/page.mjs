@@ -10,6 +10,7 @@ const $ = (id) => document.getElementById(id);
 const title = $("标题框");
 const article = $("内容框");
 const length = $("组合框1");
+const newsMethod = $("新闻方法");
 const output = $("编辑框1");
 const status = $("标签2");
 const keywords = $("keywords");
@@ -73,6 +74,12 @@ function startWorker() {
   };
 }
 
+// The status line of a run without a summary, by the engine's reason.
+const nothingToSummarise = {
+  "neither Chinese nor English text found": "无可摘要：未发现中文或英文文本",
+  "no sentence long enough to summarise": "无可摘要：没有足够长的句子",
+};
+
 // The engine's result as the page uses it: the one place that reads the
 // result's members. Sentence rows come as [text, rank, position, selected]
 // or as objects.
@@ -80,7 +87,7 @@ function readResult(result) {
   const row = (r) => (Array.isArray(r) ? { text: r[0], position: r[2], selected: r[3] } : r);
   return {
     summary: result.summary,
-    status: result.status,
+    status: result.reason ? nothingToSummarise[result.reason] ?? result.reason : result.status,
     keywordLine: result.keywordLine ?? result.keyword_line ?? "",
     keywords: result.keywords ?? [],
     sentences: (result.sentences ?? []).map(row),
@@ -205,6 +212,7 @@ function runSummary() {
     title: title.value,
     article: article.value,
     length: length.selectedIndex,
+    method: newsMethod.checked ? "news" : "classic",
   });
 }
 

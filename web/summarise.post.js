@@ -1,7 +1,10 @@
-// Module.summarise(title, article, length, progress): abrivo_web_summarise's
-// result as an object. The texts go through the heap, not the stack that
-// ccall would use: an article may be far larger than the stack.
-Module["summarise"] = function (title, article, length, progress) {
+// Module.summarise(title, article, length, progress, method): abrivo_web_summarise's
+// result as an object; method is "classic" (the default) or "news". The texts
+// go through the heap, not the stack that ccall would use: an article may be
+// far larger than the stack.
+Module["summarise"] = function (title, article, length, progress, method = "classic") {
+  if (method !== "classic" && method !== "news")
+    return { error: "invalid-request", message: `method must be "classic" or "news"` };
   // A lone surrogate has no UTF-8 form; the engine is never handed a
   // replacement in its place.
   const wellFormed = (text) =>
@@ -18,7 +21,8 @@ Module["summarise"] = function (title, article, length, progress) {
   const articlePtr = toHeap(article);
   try {
     return JSON.parse(UTF8ToString(_abrivo_web_summarise(titlePtr, articlePtr, length,
-                                                         progress ? 1 : 0)));
+                                                         progress ? 1 : 0,
+                                                         method === "news" ? 1 : 0)));
   } finally {
     _free(titlePtr);
     _free(articlePtr);

@@ -1,6 +1,7 @@
 // The engine's thread: runs the engine for the page so that the page stays
 // responsive. Messages in: {type: "warm-up", title, article, runs} and
-// {type: "run", title, article, length}. Messages out: {type: "ready"} after
+// {type: "run", title, article, length, method} with method "classic" or
+// "news". Messages out: {type: "ready"} after
 // the warm-up, {type: "progress", text} during a run, and {type: "result",
 // result, ms} with the Summary as the engine gives it (or {error, message})
 // and the run's time in milliseconds.
@@ -18,7 +19,10 @@ onmessage = async ({ data }) => {
   if (data.type === "warm-up") {
     // Runs on the default texts, so that the engine's code is compiled to
     // full speed before the user's first run; then the page may start.
-    for (let i = 0; i < data.runs; ++i) module.summarise(data.title, data.article, 0, false);
+    for (let i = 0; i < data.runs; ++i) {
+      module.summarise(data.title, data.article, 0, false);
+      module.summarise(data.title, data.article, 0, false, "news");
+    }
     postMessage({ type: "ready" });
   } else if (data.type === "run") {
     // Progress goes out at most every 15 ms, as the window repaints it: a
@@ -31,7 +35,8 @@ onmessage = async ({ data }) => {
       posted = now;
       postMessage({ type: "progress", text });
     };
-    const result = module.summarise(data.title, data.article, data.length, true);
+    const result = module.summarise(data.title, data.article, data.length, true,
+                                    data.method ?? "classic");
     postMessage({ type: "result", result, ms: performance.now() - start });
   }
 };

@@ -106,6 +106,12 @@ void fillControls(const Request& request, Engine& engine) {
   applyLength(request, engine);
 }
 
+std::string emptyReason(const Summary& summary) {
+  if (!summary.summary.empty()) return {};
+  if (!summary.language) return "neither Chinese nor English text found";
+  return "no sentence long enough to summarise";
+}
+
 Summary readSummary(const Engine& engine) {
   Summary summary;
   summary.language = detectLanguage(engine.controls.内容框);
@@ -131,6 +137,7 @@ Summary readSummary(const Engine& engine) {
                                  static_cast<int>(toInteger(sentences.cell(r, 2))),
                                  summary.language.has_value() && rank <= selected});
   }
+  summary.reason = emptyReason(summary);
   return summary;
 }
 

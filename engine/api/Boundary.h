@@ -35,4 +35,9 @@ void fillControls(const Request& request, Engine& engine);
 // The results of a finished run.
 Summary readSummary(const Engine& engine);
 
+// Why a run made no summary, the same for every method: empty when there is
+// a summary, else "neither Chinese nor English text found" without a
+// language and "no sentence long enough to summarise" with one.
+std::string emptyReason(const Summary& summary);
+
 }  // namespace abrivo::boundary

@@ -42,24 +42,6 @@ constexpr Weights kChineseWeights{1.0, 2.0, 0.5, 0.5, 0.6, 0.5, 6, 1.0};
 constexpr std::size_t kRedundancyWindow = 64;
 constexpr std::size_t kSentencesBetweenChecks = 4096;
 
-const char* const kNoLanguage = "neither Chinese nor English text found";
-const char* const kNoSentence = "no sentence long enough to summarise";
-
-// Chinese when the text holds 的, or when its ideographs outnumber its ASCII
-// letters; otherwise English when it holds an e.
-std::optional<Language> languageOf(std::string_view engineText, std::string_view utf8) {
-  const std::optional<Language> language = detectLanguage(engineText);
-  if (language == Language::Chinese) return language;
-  std::size_t ideographs = 0, letters = 0, n = 0;
-  for (std::size_t i = 0; i < utf8.size(); i += n) {
-    const char32_t c = decodeAt(utf8, i, &n);
-    if (isIdeograph(c)) ++ideographs;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ++letters;
-  }
-  if (ideographs > letters) return Language::Chinese;
-  return language;
-}
-
 // Text with every line break ("\r\n", "\n" or "\r") as "\n" and no NUL
 // bytes, as the engine reads it.
 std::string plainLineBreaks(std::string_view text) {
@@ -350,9 +332,9 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   const std::string title = plainLineBreaks(request.title);
 
   Summary summary;
-  summary.language = languageOf(engineArticle, article);
+  summary.language = detectLanguage(engineArticle);
   if (!summary.language) {
-    summary.reason = kNoLanguage;
+    summary.reason = boundary::emptyReason(summary);
     cancellation.check();
     return summary;
   }
@@ -450,7 +432,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   summary.articleSize = chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
   summary.status = statusLine(summary.articleSize, summary.summarySize);
-  if (spans.empty()) summary.reason = kNoSentence;
+  summary.reason = boundary::emptyReason(summary);
   cancellation.stage(chinese, 100);
   cancellation.check();
   return summary;

@@ -26,11 +26,6 @@ char32_t decodeAt(std::string_view text, std::size_t i, std::size_t* size) {
   return n == 1 ? char32_t(b) : c;
 }
 
-bool isIdeograph(char32_t c) {
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
 bool isSpace(char32_t c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x3000;
 }

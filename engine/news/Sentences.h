@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Script.h"
+
 namespace abrivo::news {
 
 // One sentence: bytes [begin, end) of the text, trimmed of whitespace, and
@@ -41,7 +43,7 @@ std::string spanText(std::string_view text, const SentenceSpan& span);
 
 // UTF-8 helpers shared by the news method. The text is valid UTF-8.
 char32_t decodeAt(std::string_view text, std::size_t i, std::size_t* size);
-bool isIdeograph(char32_t c);
+using abrivo::isIdeograph;
 bool isSpace(char32_t c);
 
 }  // namespace abrivo::news

@@ -6,6 +6,7 @@
 
 #include "Engine.h"
 #include "text/Gbk.h"
+#include "text/Script.h"
 #include "text/TextOps.h"
 
 namespace abrivo {
@@ -28,6 +29,8 @@ class RunGuard {
 
 std::optional<Language> detectLanguage(std::string_view text) {
   if (findText(text, gbk::kDe) != -1) return Language::Chinese;
+  // A short Chinese item may lack 的, and may quote a Latin name with an e.
+  if (ideographsOutnumberLetters(text)) return Language::Chinese;
   if (findText(text, "e") != -1) return Language::English;
   return std::nullopt;
 }

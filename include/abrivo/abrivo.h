@@ -33,11 +33,15 @@
 // Method::Classic, the default, is the original method. The length modes
 // mean the same for both.
 //
+// Language. A text is Chinese when it holds "的", or when it holds more
+// ideographs than ASCII letters; otherwise English when it holds an "e" or
+// "E"; otherwise neither, and there is nothing to summarise.
+//
 // Results. Summary holds the summary text, up to three keywords, the
 // keyword line and status line exactly as the window writes them, the two
 // sizes of the status line, and the term and sentence tables:
 //
-//   if (!s.language) { /* neither Chinese nor English: nothing to summarise */ }
+//   if (s.summary.empty()) std::cerr << "nothing to summarise: " << s.reason << '\n';
 //   for (const abrivo::Term& t : s.terms) use(t.term, t.weight);
 //   for (const abrivo::Sentence& x : s.sentences)   // best first
 //     if (x.selected) use(x.text, x.rank, x.position);
@@ -63,7 +67,7 @@
 //
 // Building. The header needs C++17 or later. Link with the CMake target
 // Abrivo::abrivo (find_package(Abrivo 1.2)) or with
-// `pkg-config --cflags --libs abrivo`; both give libabrivo.so.1.
+// `pkg-config --cflags --libs abrivo`; both give libabrivo.so.2.
 #pragma once
 
 #include <cstdint>
@@ -125,7 +129,9 @@ struct Summary {
   std::vector<std::string> keywords;  // up to three terms, heaviest first
   std::string keywordLine;            // "关键词： " and the keywords
   std::string status;                 // "原文1133字，摘要177字"
-  // Why the run produced no summary; empty when it produced one.
+  // Why the run produced no summary: "neither Chinese nor English text
+  // found" or "no sentence long enough to summarise"; empty when it
+  // produced one.
   std::string reason;
   std::int64_t articleSize = 0;     // the two numbers of the status line:
   std::int64_t summarySize = 0;     // characters of Chinese, bytes of English
@@ -155,7 +161,7 @@ class ABRIVO_API Cancelled : public std::runtime_error {
 // std::invalid_argument for a length out of range or two length modes.
 ABRIVO_API Summary summarise(const Request& request);
 
-// The library's version, "1.2.0".
+// The library's version, "2.0.0".
 ABRIVO_API std::string_view version();
 
 }  // namespace abrivo

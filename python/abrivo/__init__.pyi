@@ -40,6 +40,8 @@ class Summary:
     @property
     def summary(self) -> str: ...
     @property
+    def reason(self) -> str: ...
+    @property
     def keywords(self) -> list[str]: ...
     @property
     def keyword_line(self) -> str: ...
@@ -74,10 +76,16 @@ def summarise(
     sentences: Optional[int] = None,
     ratio: Optional[float] = None,
     cancelled: Optional[Callable[[], bool]] = None,
+    method: Literal["classic", "news"] = "classic",
 ) -> Summary:
     """Summarises one article and returns a Summary."""
 
-def summarise_many(records: Iterable[dict[str, Any]], jobs: int = 0) -> SummariseMany:
+def summarise_many(
+    records: Iterable[dict[str, Any]],
+    jobs: int = 0,
+    *,
+    method: Literal["classic", "news"] = "classic",
+) -> SummariseMany:
     """Summarises records on worker threads; yields the results in input order."""
 
 def version() -> str:

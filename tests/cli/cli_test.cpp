@@ -153,15 +153,62 @@ TEST(CliOutput, AgreesWithTheWindowsRun) {
   }
 }
 
-TEST(CliOutput, TextWithoutLanguageGivesNull) {
-  const Outcome r = run({"-f", "json"}, "12345 67890");
-  ASSERT_EQ(r.code, 0);
-  const json result = json::parse(r.out);
-  EXPECT_TRUE(result.at("language").is_null());
-  EXPECT_EQ(result.at("summary"), "");
-  EXPECT_EQ(result.at("keywords"), json::array());
-  EXPECT_TRUE(result.at("sizes").at("summary").is_number());
-  for (const json& sentence : result.at("sentences")) EXPECT_FALSE(sentence.at("selected"));
+// A single text without a summary exits 3 and says why on stderr; its JSON
+// says it in "reason", which a result with a summary lacks. A batch goes on
+// and exits 0, each record saying why in its place.
+TEST(CliOutput, NothingToSummariseExitsThreeAndSaysWhy) {
+  const std::string noLanguage = "neither Chinese nor English text found";
+  const std::string noSentence = "no sentence long enough to summarise";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string reason;  // empty: a summary, exit 0
+  } cases[] = {
+      {{"-f", "json"}, "12345 67890", noLanguage},
+      {{}, "12345 67890", noLanguage},
+      {{"-f", "json"}, "中文 xyz", noLanguage},
+      {{"-f", "json"}, "Hello there.", noSentence},
+      {{"-f", "json", "--sentences", "1"}, "Hello there.", noSentence},
+      {{"-f", "json", "--method", "news"}, "12345 ...", noLanguage},
+      {{"-f", "json", "--method", "news"}, "Hello there.", ""},
+      {{"-f", "json"}, "央行宣布降息，A股大涨。", ""},
+      {{"-f", "json", "--output-encoding", "gbk"}, "", noLanguage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " " + c.input);
+    const Outcome r = run(c.args, c.input);
+    if (c.reason.empty()) {
+      EXPECT_EQ(r.code, kExitOk);
+      EXPECT_EQ(r.err, "");
+      EXPECT_FALSE(json::parse(r.out).contains("reason"));
+      continue;
+    }
+    EXPECT_EQ(r.code, kExitNothingToSummarise);
+    EXPECT_EQ(r.err, "nothing to summarise: " + c.reason + "\n");
+    if (c.args.empty()) {
+      EXPECT_EQ(r.out, "\n");
+      continue;
+    }
+    const json result = json::parse(r.out);
+    EXPECT_EQ(result.at("reason"), c.reason);
+    EXPECT_EQ(result.at("summary"), "");
+    EXPECT_EQ(result.at("language").is_null(), c.reason == noLanguage);
+    for (const json& sentence : result.at("sentences")) EXPECT_FALSE(sentence.at("selected"));
+  }
+
+  const Outcome batch = run({"--jsonl"},
+                            "{\"id\":1,\"content\":\"12345\"}\n"
+                            "{\"id\":2,\"content\":\"Hello there.\"}\n"
+                            "{\"id\":3,\"content\":\"Hello there.\",\"method\":\"news\"}\n");
+  EXPECT_EQ(batch.code, kExitOk);
+  EXPECT_EQ(batch.err, "");
+  std::vector<json> records;
+  std::istringstream lines(batch.out);
+  for (std::string line; std::getline(lines, line);) records.push_back(json::parse(line));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].at("reason"), noLanguage);
+  EXPECT_EQ(records[1].at("reason"), noSentence);
+  EXPECT_FALSE(records[2].contains("reason"));
 }
 
 TEST(CliOutput, SamplesAreTheBuiltInPairs) {
@@ -240,7 +287,10 @@ TEST(CliInput, GbkAndGb18030RoundTrip) {
 TEST(CliInput, GbkIsCheckedStrictlyButGb18030AcceptsItsOwnCharacters) {
   const std::string de = "\xB5\xC4";                 // 的 in GBK
   const std::string beyondGbk = "\x81\x30\x81\x30";  // U+0080, GB18030 only
-  EXPECT_EQ(run({"-e", "gb18030"}, de + beyondGbk).code, 0);
+  // Read and summarised: too short for a sentence, but no input error.
+  const Outcome gb18030 = run({"-e", "gb18030"}, de + beyondGbk);
+  EXPECT_EQ(gb18030.code, kExitNothingToSummarise);
+  EXPECT_EQ(gb18030.err, "nothing to summarise: no sentence long enough to summarise\n");
   const Outcome gbk = run({"-e", "gbk"}, de + beyondGbk);
   EXPECT_EQ(gbk.code, 1);
   EXPECT_EQ(gbk.err, "abrivo-cli: <stdin>: not valid GBK at byte 2\n");

@@ -103,9 +103,10 @@ TEST(CliBadInput, UnusualTextGivesASummary) {
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    int code = kExitOk;
   } cases[] = {
-      {"empty text", {}, "", "\n"},
-      {"only spaces", {}, "   \n  ", "\n"},
+      {"empty text", {}, "", "\n", kExitNothingToSummarise},
+      {"only spaces", {}, "   \n  ", "\n", kExitNothingToSummarise},
       {"NUL characters",
        {},
        std::string("The tree\0 is green and\0 tall.", 30),
@@ -137,7 +138,7 @@ TEST(CliBadInput, UnusualTextGivesASummary) {
   };
   for (const auto& c : cases) {
     const Outcome r = run(c.args, c.input);
-    EXPECT_EQ(r.code, kExitOk) << c.name << ": " << r.err;
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.name;
   }
 }
@@ -344,7 +345,9 @@ TEST(CliBadInput, MaxBytes) {
       {{"--max-bytes", "35"},
        1,
        "abrivo-cli: cannot read <stdin>: larger than 35 bytes (see --max-bytes)\n"},
-      {{"--max-bytes", "36", "--title-file", "-", "/dev/null"}, 0, ""},
+      {{"--max-bytes", "36", "--title-file", "-", "/dev/null"},
+       kExitNothingToSummarise,
+       "nothing to summarise: neither Chinese nor English text found\n"},
       {{"--max-bytes", "35", "--title-file", "-", "/dev/null"},
        1,
        "abrivo-cli: cannot read <stdin>: larger than 35 bytes (see --max-bytes)\n"},

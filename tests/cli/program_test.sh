@@ -53,6 +53,15 @@ expect 1 "bad.txt: not valid UTF-8 at byte 2" -- "$cli" "$dir/bad.txt"
 expect 2 "invalid length '9'" -- "$cli" -l 9 "$dir/a.txt"
 expect 2 "abrivo-cli --help" -- "$cli" --no-such-option
 
+# Nothing to summarise: the result is written, the reason goes to stderr,
+# and the status is 3.
+printf '12345\n' | "$cli" -f json >"$dir/none.json" 2>"$dir/none.err"
+[ $? -eq 3 ] || fail "no language: exit status"
+grep -q '"reason":"neither Chinese nor English text found"' "$dir/none.json" ||
+  fail "no language: $(cat "$dir/none.json")"
+grep -qx 'nothing to summarise: neither Chinese nor English text found' "$dir/none.err" ||
+  fail "no language: stderr $(cat "$dir/none.err")"
+
 printf '{"id":1,"content":"The tree."}\nnot json\n{"content":"Green leaves."}\n' |
   "$cli" --jsonl >"$dir/batch.jsonl" || fail "--jsonl exit status"
 [ "$(wc -l <"$dir/batch.jsonl")" -eq 3 ] || fail "--jsonl line count: $(cat "$dir/batch.jsonl")"

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -251,15 +253,19 @@ void FilesTest::openWithCtrlO() {
 
 void FilesTest::contextMenus_data() {
   QTest::addColumn<QString>("box");
-  QTest::addColumn<QString>("reading");  // the entry before the file entry
-  QTest::addColumn<QString>("entry");
-  QTest::newRow("article box") << u"内容框"_s << u"标出摘要句"_s << u"打开文件…"_s;
-  QTest::newRow("output box") << u"编辑框1"_s << u"复制关键词"_s << u"保存摘要…"_s;
+  QTest::addColumn<QStringList>("added");  // the entries after the standard ones; "" a separator
+  QTest::addColumn<QString>("entry");      // the file entry
+  QTest::newRow("article box") << u"内容框"_s << QStringList{u""_s, u"标出摘要句"_s, u"打开文件…"_s}
+                               << u"打开文件…"_s;
+  QTest::newRow("output box") << u"编辑框1"_s
+                              << QStringList{u""_s, u"复制关键词"_s, u"保存摘要…"_s, u""_s,
+                                             u"新闻方法"_s}
+                              << u"保存摘要…"_s;
 }
 
 void FilesTest::contextMenus() {
   QFETCH(QString, box);
-  QFETCH(QString, reading);
+  QFETCH(QStringList, added);
   QFETCH(QString, entry);
   runSummary();
   auto* edit = m_window->findChild<QPlainTextEdit*>(box);
@@ -271,13 +277,14 @@ void FilesTest::contextMenus() {
   QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
   const QList<QAction*> actions = menu->actions();
   // The standard entries (undo, cut, copy, paste, select all ...) stay.
-  QVERIFY2(actions.size() > 5, qPrintable(QString::number(actions.size())));
-  QCOMPARE(actions.constLast()->text(), entry);
-  QCOMPARE(actions.at(actions.size() - 2)->text(), reading);
-  QVERIFY(actions.at(actions.size() - 3)->isSeparator());
+  QVERIFY2(actions.size() > added.size() + 4, qPrintable(QString::number(actions.size())));
+  QStringList last;
+  for (const QAction* action : actions.mid(actions.size() - added.size()))
+    last << (action->isSeparator() ? QString() : action->text());
+  QCOMPARE(last, added);
 
   QPointer<QMenu> closed = menu;
-  actions.constLast()->trigger();
+  actions.at(actions.size() - added.size() + added.indexOf(entry))->trigger();
   menu->close();
   QTRY_VERIFY(closed.isNull());  // deleted when closed
   QCOMPARE(m_dialogs.opens + m_dialogs.saves, 1);
@@ -338,8 +345,11 @@ void FilesTest::nothingToSave() {
 
 void FilesTest::sameSummaryAsTheCommandLine_data() {
   QTest::addColumn<bool>("gbk");
-  QTest::newRow("UTF-8") << false;
-  QTest::newRow("GBK") << true;
+  QTest::addColumn<bool>("news");  // 新闻方法 checked, --method news
+  QTest::newRow("UTF-8") << false << false;
+  QTest::newRow("GBK") << true << false;
+  QTest::newRow("UTF-8, news method") << false << true;
+  QTest::newRow("GBK, news method") << true << true;
 }
 
 void FilesTest::sameSummaryAsTheCommandLine() {
@@ -347,6 +357,7 @@ void FilesTest::sameSummaryAsTheCommandLine() {
   QSKIP("abrivo-cli is not built");
 #else
   QFETCH(bool, gbk);
+  QFETCH(bool, news);
   // Sample two, the longest, with a headline; GBK files with Windows line
   // breaks, as such files usually come.
   const abrivo::samples::SamplePair pair = abrivo::samples::sample(2);
@@ -370,20 +381,25 @@ void FilesTest::sameSummaryAsTheCommandLine() {
   QVERIFY(dropFile(titleBox(), path(u"title.txt"_s)));
   QTRY_COMPARE(titleBox()->text(), fromUtf8(pair.title));
   m_window->findChild<QComboBox*>(u"组合框1"_s)->setCurrentIndex(3);
+  m_window->findChild<QAction*>(u"新闻方法"_s)->setChecked(news);
   runSummary();
 
   QProcess cli;
   QStringList arguments{u"-l"_s, u"3"_s, u"--title-file"_s, path(u"title.txt"_s)};
   if (gbk) arguments << u"-e"_s << u"gbk"_s;
-  cli.start(QStringLiteral(ABRIVO_CLI), arguments << path(u"article.txt"_s));
+  if (news) arguments << u"--method"_s << u"news"_s;
+  cli.start(QStringLiteral(ABRIVO_CLI),
+            arguments << u"-f"_s << u"json"_s << path(u"article.txt"_s));
   QVERIFY(cli.waitForFinished(60000));
   QCOMPARE(cli.exitCode(), 0);
-  QByteArray output = cli.readAllStandardOutput();
-  QVERIFY(output.endsWith('\n'));
-  output.chop(1);
-  const QString summary = QString::fromUtf8(output);  // UTF-8 whatever the input
+  // UTF-8 whatever the input.
+  const QJsonObject result = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+  const QString summary = result.value(u"summary"_s).toString();
   QVERIFY(summary.size() > 300);
   QCOMPARE(boxText(*outputBox()), summary);
+  QCOMPARE(m_window->findChild<QLabel*>(u"标签2"_s)->text(), result.value(u"status"_s).toString());
+  QCOMPARE(m_window->findChild<QLabel*>(u"标签3"_s)->text(),
+           result.value(u"keyword_line"_s).toString());
 #endif
 }
 

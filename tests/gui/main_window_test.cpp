@@ -3,6 +3,7 @@
 // events through, the keys, the busy state, and where the window opens.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -111,6 +112,9 @@ class MainWindowTest : public QObject {
   void runOnEachSample();
   void nonGbkTextSurvivesARun_data();
   void nonGbkTextSurvivesARun();
+
+  void nothingToSummariseSaysWhy_data();
+  void nothingToSummariseSaysWhy();
 
   void progressShowsDuringARun();
   void secondPressDuringARunIsIgnored();
@@ -409,6 +413,45 @@ void MainWindowTest::nonGbkTextSurvivesARun() {
   QVERIFY(!summary.isEmpty());
   QVERIFY2(!summary.contains(QChar::ReplacementCharacter), qPrintable(summary));
   QVERIFY2(summary.contains(outsideGbk), qPrintable(summary));
+}
+
+void MainWindowTest::nothingToSummariseSaysWhy_data() {
+  QTest::addColumn<bool>("news");
+  QTest::addColumn<QString>("article");
+  QTest::addColumn<QString>("status");  // or its start
+
+  const QString noLanguage = u"无可摘要：未发现中文或英文文本"_s;
+  const QString noSentence = u"无可摘要：没有足够长的句子"_s;
+  for (const bool news : {false, true}) {
+    const char* method = news ? "news" : "classic";
+    QTest::addRow("%s, empty", method) << news << QString() << noLanguage;
+    QTest::addRow("%s, digits", method) << news << u"12345 67890"_s << noLanguage;
+    QTest::addRow("%s, Chinese without 的", method)
+        << news << u"央行宣布降息，A股大涨。"_s << u"原文11字，摘要11字"_s;
+  }
+  QTest::addRow("classic, too short") << false << u"Hello there."_s << noSentence;
+  QTest::addRow("news, one short sentence") << true << u"Hello there."_s << u"原文12字"_s;
+}
+
+void MainWindowTest::nothingToSummariseSaysWhy() {
+  QFETCH(bool, news);
+  QFETCH(QString, article);
+  QFETCH(QString, status);
+  MainWindow w;
+  show(w);
+  auto* newsMethod = control<QAction>(w, u"新闻方法"_s);
+  QVERIFY(newsMethod->isCheckable());
+  QVERIFY2(!newsMethod->isChecked(), "the classic method at start");
+  newsMethod->setChecked(news);
+  // The status of a run before would otherwise stay.
+  button(w, u"摘要"_s)->click();
+  QVERIFY(label(w, 2)->text().startsWith(u"原文"_s));
+
+  contentBox(w)->setPlainText(article);
+  button(w, u"摘要"_s)->click();
+  QVERIFY2(label(w, 2)->text().startsWith(status), qPrintable(label(w, 2)->text()));
+  QCOMPARE(boxText(*outputBox(w)).isEmpty(), status.startsWith(u"无可摘要"_s));
+  QCOMPARE(w.engine().controls.标签2, toEngineText(label(w, 2)->text()));
 }
 
 void MainWindowTest::progressShowsDuringARun() {

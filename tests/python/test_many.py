@@ -38,6 +38,8 @@ REFUSED = [
     {"id": "sentences-float", "content": "x", "sentences": 2.0},
     {"id": "ratio-string", "content": "x", "ratio": "5"},
     {"id": "two-modes", "content": "x", "chars": 300, "ratio": 5},
+    {"id": "method-fast", "content": "x", "method": "fast"},
+    {"id": "method-number", "content": "x", "method": 1},
 ]
 
 # Records with a length mode of their own.
@@ -80,6 +82,8 @@ def test_refused_records_and_records_that_are_not_dicts():
         "length-string": '"length" is not an integer from -1 to 3',
         "length-huge": '"length" is not an integer from -1 to 3',
         "nested": '"content" is not a string',
+        "method-fast": '"method" is not "classic" or "news"',
+        "method-number": '"method" is not "classic" or "news"',
     }
     # Each record's result matches summarise on the same arguments; a lone
     # surrogate is refused as the run's InvalidText.
@@ -150,8 +154,29 @@ def test_abandoning_the_iterator_stops_its_workers():
     del results  # cancels the runs in flight and joins the threads
 
 
+# method= sets the method of records without one, as abrivo-cli --method
+# does; a record's "method" chooses for that record.
+def test_news_records_give_abrivo_cli_results(cases, cli):
+    records = corpus(cases[::5]) + MODES
+    records += [dict(r, id=f"{r['id']}-classic", method="classic") for r in MODES]
+    records += [dict(r, id=f"{r['id']}-news", method="news") for r in MODES]
+    records.append({"id": "nothing", "content": "12345", "method": "news"})
+    for method in ("classic", "news"):
+        expected = run_jsonl(cli, records, "--method", method)
+        assert list(abrivo.summarise_many(records, jobs=2, method=method)) == expected, method
+    (nothing,) = abrivo.summarise_many([records[-1]])
+    assert nothing["reason"] == "neither Chinese nor English text found"
+    news = {r["id"]: r for r in abrivo.summarise_many(records, method="news")}
+    classic = {r["id"]: r for r in abrivo.summarise_many(records)}
+    assert news["sentences-2"] == dict(news["sentences-2-news"], id="sentences-2")
+    assert news["sentences-2"] != dict(classic["sentences-2"], id="sentences-2")
+    assert news["sentences-2-classic"] == dict(classic["sentences-2"], id="sentences-2-classic")
+
+
 @pytest.mark.parametrize("arguments,error,pattern", [
     (dict(records=5), TypeError, r"^records must be an iterable of dicts, not int$"),
+    (dict(records=[], method="fast"), ValueError, r'^method must be "classic" or "news"'),
+    (dict(records=[], method=2), TypeError, r"^method must be a str, not int$"),
     (dict(records=[], jobs=-1), ValueError, r"^jobs must be from 0 \(one per core\) to 2147483647$"),
     (dict(records=[], jobs=2**40), ValueError, r"^jobs must be from 0"),
     (dict(records=[], jobs="2"), TypeError, r"^jobs must be an int, not str$"),

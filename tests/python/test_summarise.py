@@ -69,6 +69,50 @@ def test_text_that_is_neither_language():
     assert not any(x.selected for x in s.sentences)
 
 
+NO_LANGUAGE = "neither Chinese nor English text found"
+NO_SENTENCE = "no sentence long enough to summarise"
+
+
+# A run without a summary says why, in reason and in to_dict() as
+# abrivo-cli's JSON does; a run with one has no "reason" key.
+@pytest.mark.parametrize("article,method,reason", [
+    ("12345 67890", "classic", NO_LANGUAGE),
+    ("12345 67890", "news", NO_LANGUAGE),
+    ("Hello there.", "classic", NO_SENTENCE),
+    ("Hello there.", "news", ""),
+    ("央行宣布降息，A股大涨。", "classic", ""),
+])
+def test_a_run_without_a_summary_says_why(cli, article, method, reason):
+    s = abrivo.summarise(article, method=method)
+    assert s.reason == reason
+    assert (s.summary == "") == bool(reason)
+    d = s.to_dict()
+    assert d.get("reason", "") == reason and ("reason" in d) == bool(reason)
+    done = subprocess.run([cli, "-f", "json", "--method", method], input=article,
+                          capture_output=True, text=True, encoding="utf-8")
+    assert done.returncode == (3 if reason else 0), done.stderr
+    assert json.loads(done.stdout) == d
+    assert list(json.loads(done.stdout)) == list(d)
+
+
+# The news method gives what abrivo-cli --method news gives, in every
+# length mode.
+def test_news_method_gives_what_abrivo_cli_gives(cases, cli):
+    texts = [(c["title"], c["content"]) for c in cases[::7]]
+    texts += [(t["title"], t["content"]) for t in load_samples()]
+    modes = [("-l", "2", dict(length=2)), ("--chars", "120", dict(chars=120)),
+             ("--sentences", "3", dict(sentences=3)), ("--ratio", "15", dict(ratio=15))]
+    for n, (title, article) in enumerate(texts):
+        option, value, arguments = modes[n % len(modes)]
+        done = subprocess.run(
+            [cli, "-f", "json", "--method", "news", "-t", title, option, value], input=article,
+            capture_output=True, text=True, encoding="utf-8", check=True)
+        expected = json.loads(done.stdout)
+        actual = abrivo.summarise(article, title, method="news", **arguments).to_dict()
+        assert actual == expected, (title, option)
+        assert actual != abrivo.summarise(article, title, **arguments).to_dict(), title
+
+
 def test_str_and_utf8_bytes_give_the_same_result():
     sample = load_samples()[0]
     from_str = abrivo.summarise(sample["content"], sample["title"]).to_dict()
@@ -119,6 +163,10 @@ ERRORS = [
     (dict(article="x", progress=3), TypeError, r"^progress must be callable or None, not int$"),
     (dict(article="x", cancelled="no"), TypeError,
      r"^cancelled must be callable or None, not str$"),
+    (dict(article="x", method="fast"), ValueError,
+     r"""^method must be "classic" or "news", not 'fast'$"""),
+    (dict(article="x", method="News"), ValueError, r'^method must be "classic" or "news"'),
+    (dict(article="x", method=None), TypeError, r"^method must be a str, not NoneType$"),
 ]
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in headless Chromium, served from 127.0.0.1: typed headlines and
-articles at a picked length give the summary, status line and keywords that
-abrivo-cli gives; the page opens with the default texts, reads a GB18030
+articles at a picked length, with either method, give the summary, status
+line and keywords that abrivo-cli gives; a text without a summary says why in
+the status line; the page opens with the default texts, reads a GB18030
 file, ignores a second start during a run and cancels a run on 清空; its
 layout fits a phone's width.
 
@@ -24,16 +25,19 @@ def sample(n, part):
         return f.read()
 
 
-def cli_result(title, article, length):
+def cli_result(title, article, length, method="classic"):
     with tempfile.TemporaryDirectory() as work:
         paths = []
         for name, text in (("title", title), ("article", article)):
             paths.append(os.path.join(work, name + ".txt"))
             with open(paths[-1], "w", encoding="utf-8") as f:
                 f.write(text)
-        out = subprocess.run([CLI, "-f", "json", "-l", str(length), "--title-file", paths[0],
-                              paths[1]], check=True, capture_output=True, text=True).stdout
-    result = json.loads(out)
+        done = subprocess.run([CLI, "-f", "json", "-l", str(length), "--method", method,
+                               "--title-file", paths[0], paths[1]],
+                              capture_output=True, text=True)
+        # 3: nothing to summarise, and the result says why.
+        assert done.returncode in (0, 3), done.stderr
+    result = json.loads(done.stdout)
     line = result.get("keywordLine", result.get("keyword_line", result["keywords"]))
     return result["summary"], result["status"], line
 
@@ -44,8 +48,12 @@ def shown(browser):
         " document.getElementById('keywords').textContent]")
 
 
-def run_typed(browser, title, article, length):
-    """Types both texts, picks the length with the keyboard, presses start."""
+def run_typed(browser, title, article, length, news=False):
+    """Types both texts, picks the length with the keyboard and the method
+    with a click, presses start."""
+    if browser.evaluate("document.getElementById('新闻方法').checked") != news:
+        browser.click("新闻方法")
+    assert browser.evaluate("document.getElementById('新闻方法').checked") == news
     browser.type_into("标题框", title)
     browser.type_into("内容框", article)
     assert browser.evaluate("document.getElementById('标题框').value") == title
@@ -92,6 +100,19 @@ def main():
         for what, title, article, length in cases:
             got = run_typed(browser, title, article, length)
             check(f"{what} at length {length}", got, cli_result(title, article, length))
+        for what, title, article, length in cases[:2]:
+            got = run_typed(browser, title, article, length, news=True)
+            check(f"{what} at length {length}, news method", got,
+                  cli_result(title, article, length, "news"))
+
+        # Nothing to summarise: the status line says why.
+        for article, news, status in (
+                ("12345 67890", False, "无可摘要：未发现中文或英文文本"),
+                ("12345 67890", True, "无可摘要：未发现中文或英文文本"),
+                ("Hello there.", False, "无可摘要：没有足够长的句子")):
+            keyword_line = cli_result("标题", article, 0, "news" if news else "classic")[2]
+            check(f"status of {article!r}, news {news}",
+                  run_typed(browser, "标题", article, 0, news=news), ("", status, keyword_line))
 
         # Files: a GB18030 one through the file input and a UTF-16 one dropped
         # on the article box land there whole; dropped on the headline box,

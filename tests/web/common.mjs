@@ -13,7 +13,8 @@ export async function loadEngine(dir) {
   const decode = module.cwrap("abrivo_web_decode_hex", "string", ["string", "number"]);
   return {
     module,
-    summarise: (title, article, length) => module.summarise(title, article, length, false),
+    summarise: (title, article, length, method = "classic") =>
+      module.summarise(title, article, length, false, method),
     encodeHex: module.cwrap("abrivo_web_encode_hex", "string", ["string"]),
     decodeHex: (hex, lenient = false) => decode(hex, lenient ? 1 : 0),
   };
