@@ -59,6 +59,18 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   const auto high = [t](std::size_t k) { return static_cast<unsigned char>(t[k]) >= 0x80; };
   std::size_t p = j;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; the sign bits show where the last low byte is.
+  while (p >= i + 16) {
+    const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + p - 16));
+    const auto low = ~static_cast<unsigned>(_mm_movemask_epi8(block)) & 0xFFFFu;
+    if (low != 0) {
+      p = p - 16 + static_cast<std::size_t>(32 - __builtin_clz(low));
+      break;
+    }
+    p -= 16;
+  }
+#endif
   while (p >= i + 8) {
     std::uint64_t block;
     std::memcpy(&block, t.data() + p - 8, sizeof block);
