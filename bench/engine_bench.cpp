@@ -8,6 +8,8 @@
 // of 1 MiB. "/api" and "/news" runs take the same texts through
 // abrivo::summarise, UTF-8 conversions included, with the classic and the
 // news method: the news method is to cost at most twice the classic.
+// "hostile_*" runs take two shapes that once cost quadratic time, at 1 and
+// 4 MiB: four times the size is to cost at most about five times the time.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -138,6 +140,51 @@ void registerLongHeadline() {
   })->Unit(benchmark::kMillisecond);
 }
 
+// One English word of an eighth of the text, four times so that it becomes
+// a term, then short distinct sentences: every sentence is searched for it.
+Article longWordArticle(std::size_t bytes) {
+  const std::string word(bytes / 8 / 4, 'w');
+  std::string text = word + " " + word + ". " + word + " " + word + ". ";
+  for (int i = 0; text.size() < bytes; ++i) text += "Ship " + std::to_string(i) + " sails east. ";
+  return {"Ships sail east", text};
+}
+
+// Chinese sentences that each open with another ASCII case variant of one
+// 17-letter word, every variant in three sentences: every variant is a term
+// that holds every other.
+Article caseVariantArticle(std::size_t bytes) {
+  const std::string comma = "\xA3\xAC", stop = "\xA1\xA3";  // ， 。
+  std::string text = "\xB5\xC4" + stop;                     // 的
+  const std::string letters = "abcdefghijklmnopq";
+  for (unsigned v = 0; text.size() < bytes; ++v) {
+    std::string variant = letters;
+    for (std::size_t k = 0; k < variant.size(); ++k)
+      if ((v >> k) & 1) variant[k] = static_cast<char>(variant[k] - 'a' + 'A');
+    for (int r = 0; r < 3; ++r) text += variant + comma + std::to_string(3 * v + r) + stop;
+  }
+  return {"", text};
+}
+
+const Article& hostileArticle(bool longWord, std::size_t bytes) {
+  static std::map<std::pair<bool, std::size_t>, Article> cache;
+  auto [it, inserted] = cache.try_emplace({longWord, bytes});
+  if (inserted) it->second = longWord ? longWordArticle(bytes) : caseVariantArticle(bytes);
+  return it->second;
+}
+
+void registerHostile() {
+  for (const bool longWord : {true, false}) {
+    for (const std::size_t bytes : {kMiB, 4 * kMiB}) {
+      const std::string name =
+          std::string(longWord ? "hostile_long_word_" : "hostile_case_variants_") +
+          std::to_string(bytes / kMiB) + "MiB";
+      benchmark::RegisterBenchmark(name.c_str(), [longWord, bytes](benchmark::State& state) {
+        runSummaries(state, hostileArticle(longWord, bytes), abrivo::defaultChineseTermCounter());
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
 // The reference counter changes only the Chinese term stage, so the
 // English sample and texts run the fast way only.
 bool registerAll() {
@@ -156,6 +203,7 @@ bool registerAll() {
     }
   }
   registerLongHeadline();
+  registerHostile();
   return true;
 }
 

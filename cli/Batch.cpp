@@ -32,9 +32,10 @@ bool isBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// id is JSON text.
-std::string errorLine(std::string_view id, std::string_view message) {
-  return "{\"id\":" + std::string(id) + ",\"error\":" + dumpJson(Json(message)) + "}";
+// id is JSON text; lineNumber counts the input's lines from 1.
+std::string errorLine(std::string_view id, std::size_t lineNumber, std::string_view message) {
+  return "{\"id\":" + std::string(id) + ",\"line\":" + std::to_string(lineNumber) +
+         ",\"error\":" + dumpJson(Json(message)) + "}";
 }
 
 // A number as the nearest double: inf beyond their range, a subnormal or 0
@@ -99,9 +100,9 @@ std::string readRecord(const JsonLine& json, const Length& defaultLength, std::s
   return {};
 }
 
-// The lines of a stream, each at most maxBytes long without its newline. A
-// longer line, or one that does not fit in memory, is dropped as it is read
-// and reported in its place.
+// The lines of a stream, each at most maxBytes long without its newline. Of
+// a longer line only its first maxBytes bytes are kept, and a line that does
+// not fit in memory is dropped; the rest is skipped as it is read.
 class LineReader {
  public:
   enum class Status { Line, TooLong, OutOfMemory, End, Error };
@@ -118,6 +119,7 @@ class LineReader {
         if (!m_error.empty()) return Status::Error;
         return any ? status : Status::End;
       }
+      if (!any) ++m_lineNumber;
       any = true;
       const char* begin = m_buffer.data() + m_begin;
       const std::size_t size = m_end - m_begin;
@@ -125,16 +127,14 @@ class LineReader {
       const std::size_t take =
           newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : size;
       if (status == Status::Line) {
-        if (take > m_maxBytes - line.size()) {
-          status = Status::TooLong;
-        } else {
-          try {
-            line.append(begin, take);
-          } catch (const std::bad_alloc&) {
-            status = Status::OutOfMemory;
-          }
+        const std::size_t room = m_maxBytes - line.size();
+        if (take > room) status = Status::TooLong;
+        try {
+          line.append(begin, std::min(take, room));
+        } catch (const std::bad_alloc&) {
+          status = Status::OutOfMemory;
+          std::string().swap(line);
         }
-        if (status != Status::Line) std::string().swap(line);
       }
       m_begin += newline ? take + 1 : take;
       if (newline) return status;
@@ -142,6 +142,15 @@ class LineReader {
   }
 
   const std::string& error() const { return m_error; }
+
+  // Ends a wait for input in another thread, where the source allows it:
+  // next() then gives End.
+  void stop() {
+    if (auto* input = dynamic_cast<FdInput*>(m_source)) input->stop();
+  }
+
+  // The number of the line that next() gave last, counted from 1.
+  std::size_t lineNumber() const { return m_lineNumber; }
 
  private:
   // Takes what one read brings, so that no record waits for the next.
@@ -165,20 +174,24 @@ class LineReader {
   std::vector<char> m_buffer;
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
+  std::size_t m_lineNumber = 0;
   std::string m_error;
 };
 
 using Status = LineReader::Status;
 
-// The result for what the reader gave.
-std::optional<std::string> resultFor(Status status, std::string_view line, const Options& o) {
+// The result for what the reader gave; line is the start of a line that is
+// too long.
+std::optional<std::string> resultFor(Status status, std::string_view line, std::size_t lineNumber,
+                                     const Options& o) {
   switch (status) {
     case Status::TooLong:
-      return errorLine(kNullId, "the record is " + tooLargeMessage(o.maxBytes));
+      return errorLine(idOfPrefix(line).value_or(std::string(kNullId)), lineNumber,
+                       "the record is " + tooLargeMessage(o.maxBytes));
     case Status::OutOfMemory:
-      return errorLine(kNullId, "out of memory");
+      return errorLine(kNullId, lineNumber, "out of memory");
     default:
-      return processRecordLine(line, o.length);
+      return processRecordLine(line, lineNumber, o.length);
   }
 }
 
@@ -206,7 +219,7 @@ int runSequential(LineReader& reader, std::ostream& out, std::ostream& err, cons
     const Status status = reader.next(line);
     if (status == Status::End) return 0;
     if (status == Status::Error) return reportReadError(err, reader.error());
-    std::optional<std::string> result = resultFor(status, line, o);
+    std::optional<std::string> result = resultFor(status, line, reader.lineNumber(), o);
     if (result && !writeLine(out, std::move(*result))) return reportWriteError(err);
   }
 }
@@ -217,6 +230,7 @@ struct Window {
   struct Slot {
     Status status;
     std::string line;
+    std::size_t lineNumber = 0;
     std::optional<std::string> result;
     bool done = false;
   };
@@ -245,10 +259,12 @@ void readInto(Window& w, LineReader& reader, const Options& o, std::size_t capac
     Window::Slot slot;
     try {
       slot.status = reader.next(slot.line);
+      slot.lineNumber = reader.lineNumber();
       if (slot.status == Status::Line && isBlank(slot.line)) {
         slot.done = true;
       } else if (slot.status == Status::TooLong || slot.status == Status::OutOfMemory) {
-        slot.result = resultFor(slot.status, slot.line, o);
+        slot.result = resultFor(slot.status, slot.line, slot.lineNumber, o);
+        std::string().swap(slot.line);
         slot.done = true;
       }
     } catch (const std::bad_alloc&) {
@@ -283,12 +299,13 @@ void work(Window& w, const Options& o) {
     Window::Slot& slot = w.slots[number - w.first];
     if (slot.done) continue;
     const std::string line = std::move(slot.line);
+    const std::size_t lineNumber = slot.lineNumber;
     lock.unlock();
     std::optional<std::string> result;
     try {
-      result = processRecordLine(line, o.length);
+      result = processRecordLine(line, lineNumber, o.length);
     } catch (const std::bad_alloc&) {
-      result = errorLine(kNullId, "out of memory");
+      result = errorLine(kNullId, lineNumber, "out of memory");
     }
     lock.lock();
     // The slot stays in place until it is done, so its number still finds it.
@@ -304,9 +321,11 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
   Window w;
   const std::size_t capacity = 4 * static_cast<std::size_t>(jobs);
   std::vector<std::jthread> threads;
-  // Stops and joins every thread however this function is left.
+  // Stops and joins every thread however this function is left, the reader
+  // too while it waits for input that may never come.
   struct Stopper {
     Window& w;
+    LineReader& reader;
     std::vector<std::jthread>& threads;
     ~Stopper() {
       {
@@ -315,9 +334,10 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
       }
       w.slotAdded.notify_all();
       w.slotFreed.notify_all();
+      reader.stop();
       threads.clear();
     }
-  } stopper{w, threads};
+  } stopper{w, reader, threads};
   threads.emplace_back([&] { readInto(w, reader, o, capacity); });
   for (int i = 0; i < jobs; ++i) threads.emplace_back([&] { work(w, o); });
 
@@ -340,7 +360,8 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
 
 }  // namespace
 
-std::optional<std::string> processRecordLine(std::string_view line, const Length& defaultLength) {
+std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
+                                             const Length& defaultLength) {
   if (isBlank(line)) return std::nullopt;
   std::string id(kNullId);
   try {
@@ -348,25 +369,28 @@ std::optional<std::string> processRecordLine(std::string_view line, const Length
     const std::optional<JsonLine> json = parseJsonLine(line, &error);
     if (!json && error.tooDeep) {
       return errorLine(
-          id, "the record is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep");
+          id, lineNumber,
+          "the record is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep");
     }
     if (!json)
-      return errorLine(id, "not valid JSON (at byte " + std::to_string(error.offset) + ")");
-    if (json->kind != JsonKind::Object) return errorLine(id, "the record is not a JSON object");
+      return errorLine(id, lineNumber,
+                       "not valid JSON (at byte " + std::to_string(error.offset) + ")");
+    if (json->kind != JsonKind::Object)
+      return errorLine(id, lineNumber, "the record is not a JSON object");
 
     abrivo::Request request;
     if (const std::string refused = readRecord(*json, defaultLength, id, request); !refused.empty())
-      return errorLine(id, refused);
+      return errorLine(id, lineNumber, refused);
     try {
       std::string line = "{\"id\":" + id + ",";
       appendSummaryMembers(line, abrivo::summarise(request));
       line += '}';
       return line;
     } catch (const std::invalid_argument& e) {
-      return errorLine(id, e.what());
+      return errorLine(id, lineNumber, e.what());
     }
   } catch (const std::bad_alloc&) {
-    return errorLine(id, "out of memory");
+    return errorLine(id, lineNumber, "out of memory");
   }
 }
 

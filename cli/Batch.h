@@ -5,9 +5,10 @@
 // and one length mode: "length" (an integer from -1 to 3), "chars" or
 // "sentences" (an integer of at least 1) or "ratio" (a number above 0 and at
 // most 100). A line that is not such a record, is longer than --max-bytes or
-// does not fit in memory gives
-// {"id": ..., "error": "..."} and the batch goes on. Blank lines are skipped.
-// Input and output are UTF-8.
+// does not fit in memory gives {"id": ..., "line": N, "error": "..."}, with
+// N the line's number in the input counted from 1, and the batch goes on; the
+// id of a line that is too long is read from its first --max-bytes bytes.
+// Blank lines are skipped (and counted). Input and output are UTF-8.
 #pragma once
 
 #include <iosfwd>
@@ -19,9 +20,10 @@
 
 namespace abrivo::cli {
 
-// The result line for one input line, without its newline; nullopt for a
-// blank line. defaultLength applies to records without a length mode.
-std::optional<std::string> processRecordLine(std::string_view line,
+// The result line for input line number lineNumber, without its newline;
+// nullopt for a blank line. defaultLength applies to records without a
+// length mode.
+std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
                                              const Length& defaultLength = {});
 
 // Reads records line by line until the end of in and writes each result as

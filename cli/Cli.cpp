@@ -50,7 +50,10 @@ int runSingle(const Options& o, std::istream& in, std::ostream& out, std::ostrea
     request.article = pair.article;
   } else {
     Decoded title;
-    if (o.title) title = decode(*o.title, o.encoding, "--title");
+    if (o.title && o.title->size() > o.maxBytes)
+      title.error = "--title: " + tooLargeMessage(o.maxBytes);
+    else if (o.title)
+      title = decode(*o.title, o.encoding, "--title");
     if (o.titleFile) title = readAndDecode(*o.titleFile, in, o, true);
     Decoded content;
     if (title.error.empty()) content = readAndDecode(o.file.value_or("-"), in, o, false);
@@ -124,9 +127,10 @@ Options:
                           "content" required and at most one of "length",
                           "chars", "sentences" and "ratio"; write one result per
                           record, in input order, with "id" first. A bad record
-                          gives {"id": ..., "error": ...} and the batch goes on;
-                          blank lines are skipped. Always UTF-8. A length option
-                          sets the length of records without one.
+                          gives {"id": ..., "line": N, "error": ...}, N its line
+                          number, and the batch goes on; blank lines are
+                          skipped. Always UTF-8. A length option sets the
+                          length of records without one.
   -j, --jobs N            with --jsonl: summarise N records at once on N threads,
                           0 for one per core (default 1); the output is the same
       --max-bytes N       refuse an article, headline or record larger than N
@@ -176,10 +180,12 @@ else English when it holds an "e" or "E", else neither.
 
 Exit status: 0 on success; 3 when a single article gives no summary, with
 "nothing to summarise: " and the reason on standard error (the output is
-written as usual; --jsonl records say it in "reason"); 1 when the input cannot be read or is not valid in
-its encoding, the output encoding lacks a character of the output, memory runs
-out or the output cannot be written; 2 on a usage error; 130 or 143 after
-SIGINT or SIGTERM, with only whole result lines written.
+written as usual; --jsonl records say it in "reason"); 1 when the input
+cannot be read or is not valid in its encoding, the output encoding lacks a
+character of the output, memory runs out or the output cannot be written; 2
+on a usage error; 130 or 143 after SIGINT or SIGTERM, with only whole result
+lines written; 4 after SIGINT or SIGTERM when a write stayed blocked for half
+a second: the last line is cut.
 )";
 }
 

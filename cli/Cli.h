@@ -16,6 +16,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitInputError = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNothingToSummarise = 3;  // single mode: no summary, and why on stderr
+// SIGINT or SIGTERM came while a write was blocked, and it stayed blocked:
+// the output ends inside a line. (With whole lines only the status is 128
+// plus the signal's number, 130 or 143.)
+inline constexpr int kExitInterruptedMidLine = 4;
 
 std::string helpText();
 std::string versionText();

@@ -1,6 +1,9 @@
 #include "cli/Input.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,6 +113,57 @@ std::optional<std::string> encodeOutput(std::string_view utf8, Encoding encoding
       escape(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
     utf8.remove_prefix(error.offset + size);
+  }
+}
+
+namespace {
+
+// fd moved to a number above 2, so that a closed standard stream never gets
+// it; -1 on failure.
+int aboveStandardStreams(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
+}  // namespace
+
+FdInput::FdInput(int fd) : m_fd(fd) {
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return;  // stop() then cannot wake a read
+  m_wake[0] = aboveStandardStreams(wake[0]);
+  m_wake[1] = aboveStandardStreams(wake[1]);
+}
+
+FdInput::~FdInput() {
+  for (const int fd : m_wake)
+    if (fd >= 0) close(fd);
+}
+
+void FdInput::stop() {
+  m_stopped.store(true);
+  if (m_wake[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(m_wake[1], &byte, 1);  // a full pipe wakes too
+  }
+}
+
+FdInput::int_type FdInput::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  for (;;) {
+    if (m_stopped.load()) return traits_type::eof();
+    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    if (poll(fds, m_wake[0] >= 0 ? 2 : 1, -1) < 0 && errno != EINTR)
+      throw std::system_error(errno, std::generic_category());
+    if (m_stopped.load()) return traits_type::eof();
+    if (fds[0].revents == 0) continue;
+    const ssize_t n = read(m_fd, m_buffer.data(), m_buffer.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) throw std::system_error(errno, std::generic_category());
+    if (n == 0) return traits_type::eof();
+    setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + n);
+    return traits_type::to_int_type(*gptr());
   }
 }
 

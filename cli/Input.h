@@ -3,8 +3,11 @@
 // output encoding.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <iosfwd>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,30 @@ struct ReadResult {
 // passes the limit. A read error is reported, never thrown.
 ReadResult readFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
 ReadResult readStream(std::istream& in, std::size_t maxBytes = kDefaultMaxBytes);
+
+// A file descriptor (standard input) as a stream buffer whose wait for bytes
+// another thread can end: after stop(), a read that waits, and every later
+// one, gives the end of the input. A read error throws std::system_error, as
+// std::filebuf does. --jsonl -j N stops its reader so when the output fails.
+class FdInput : public std::streambuf {
+ public:
+  explicit FdInput(int fd);
+  ~FdInput() override;
+  FdInput(const FdInput&) = delete;
+  FdInput& operator=(const FdInput&) = delete;
+
+  // Safe to call from any thread, any number of times.
+  void stop();
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int m_fd;
+  int m_wake[2] = {-1, -1};  // stop() writes to [1], which a waiting read polls
+  std::atomic<bool> m_stopped{false};
+  std::array<char, 1 << 16> m_buffer;
+};
 
 // The error of an input longer than maxBytes.
 std::string tooLargeMessage(std::size_t maxBytes);

@@ -43,6 +43,20 @@ class Reader {
     return line;
   }
 
+  // The members of a top-level object as far as they can be read: up to the
+  // end of the text or the first fault.
+  std::vector<JsonMember> readMembersOfPrefix() {
+    std::vector<JsonMember> members;
+    if (m_t.starts_with(kUtf8Bom)) m_pos = kUtf8Bom.size();
+    skipSpace();
+    if (peek() != '{') return members;
+    try {
+      readObject(1, &members);
+    } catch (const Failure&) {
+    }
+    return members;
+  }
+
  private:
   [[noreturn]] void fail(bool tooDeep = false) { throw Failure{m_pos, tooDeep}; }
 
@@ -316,6 +330,18 @@ std::optional<JsonLine> parseJsonLine(std::string_view line, JsonLineError* erro
     if (error) *error = {failure.offset, failure.tooDeep};
     return std::nullopt;
   }
+}
+
+std::optional<std::string> idOfPrefix(std::string_view prefix) {
+  const JsonLine line{JsonKind::Object, Reader(prefix).readMembersOfPrefix()};
+  const JsonMember* id = findMember(line, "id");
+  if (!id) return std::nullopt;
+  // A value is whole only when something follows it: a number at the very
+  // end may go on after the prefix.
+  std::size_t end = static_cast<std::size_t>(id->text.data() - prefix.data()) + id->text.size();
+  while (end < prefix.size() && isSpace(prefix[end])) ++end;
+  if (end >= prefix.size()) return std::nullopt;
+  return compactJson(id->text);
 }
 
 const JsonMember* findMember(const JsonLine& line, std::string_view key) {

@@ -41,6 +41,11 @@ struct JsonLineError {
 // Numbers of any size are taken as written.
 std::optional<JsonLine> parseJsonLine(std::string_view line, JsonLineError* error = nullptr);
 
+// The "id" of a record of which only the first bytes are known, as
+// compactJson gives it: that of the last "id" member read from prefix, or
+// nullopt when there is none or its value may go on past the prefix.
+std::optional<std::string> idOfPrefix(std::string_view prefix);
+
 // The last member named key (a later duplicate replaces an earlier one), or
 // nullptr.
 const JsonMember* findMember(const JsonLine& line, std::string_view key);

@@ -4,8 +4,14 @@
 // two processes appending to one file never mix their lines.
 //
 // SIGINT and SIGTERM end the program at once, unless they come while a block
-// is being written; then the block is finished first. Output therefore holds
-// only whole blocks, and the exit status is 130 or 143.
+// is being written; then the block may still be finished within half a
+// second, and the exit status is 130 or 143 with only whole blocks written.
+// A write still blocked then (a pipe nobody reads) does not hold the program:
+// it ends with status kExitInterruptedMidLine when part of the block went
+// out, or 130 or 143 when none did.
+//
+// A block cut short by a write error (a full disk) is taken back out of a
+// regular file, so that the file ends with the last whole block.
 #pragma once
 
 #include <streambuf>

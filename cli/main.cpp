@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Input.h"
 #include "cli/Output.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   // out in one write.
   abrivo::cli::FdOutput stdoutBuffer(1);
   std::ostream out(&stdoutBuffer);
+  // Standard input that a batch can stop reading when its output fails,
+  // however long the input stays idle.
+  abrivo::cli::FdInput stdinBuffer(0);
+  std::istream in(&stdinBuffer);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  return abrivo::cli::runCli(args, std::cin, out, std::cerr);
+  return abrivo::cli::runCli(args, in, out, std::cerr);
 }

@@ -87,13 +87,20 @@ def parse(line):
         return Unparsable(f"not valid JSON (at byte {offset})")
 
 
+def without_line(result):
+    """A result without the "line" of a refused record: the place of a
+    record within its partition is not its line in the file."""
+    result.pop("line", None)
+    return result
+
+
 def summarise_lines(lines, jobs=1):
     """The result lines of one partition's lines; blank lines are skipped.
     The records run through abrivo.summarise_many, which refuses what
     abrivo-cli refuses."""
     parsed = [parse(line) for line in lines if line.strip(" \t\r\n")]
     records = (item for item in parsed if not isinstance(item, Unparsable))
-    results = abrivo.summarise_many(records, jobs=jobs)
+    results = (without_line(r) for r in abrivo.summarise_many(records, jobs=jobs))
     return [
         json.dumps(item.result if isinstance(item, Unparsable) else next(results),
                    ensure_ascii=False, separators=(",", ":"))

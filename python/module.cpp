@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -95,7 +96,10 @@ void setLength(abrivo::Request& request, py::handle length, py::handle chars, py
   if (!ratio.is_none()) {
     if (!isNumber(ratio)) typeError("ratio", "a number or None", ratio);
     request.ratio = PyFloat_AsDouble(ratio.ptr());
-    if (PyErr_Occurred()) throw py::error_already_set();  // an int too large for a float
+    if (PyErr_Occurred()) {  // an int too large for a float: out of range like any other
+      PyErr_Clear();
+      request.ratio = HUGE_VAL;
+    }
   }
 }
 
@@ -329,10 +333,12 @@ class Many {
     }
     py::dict result;
     result["id"] = slot.id;
-    if (slot.error.empty())
+    if (slot.error.empty()) {
       addFields(result, slot.summary);
-    else
+    } else {
+      result["line"] = slot.line;
       result["error"] = slot.error;
+    }
     m_slots.pop_front();
     return result;
   }
@@ -340,6 +346,7 @@ class Many {
  private:
   struct Slot {
     py::object id = py::none();  // touched with the GIL only
+    std::size_t line = 0;        // the record's place in the input, from 1
     std::string error;           // the record was refused or its run failed
     abrivo::Request request;
     abrivo::Summary summary;
@@ -367,6 +374,7 @@ class Many {
         break;
       }
       auto slot = readRecord(py::reinterpret_steal<py::object>(item), m_method);
+      slot->line = ++m_records;
       Slot* queued = slot->error.empty() ? slot.get() : nullptr;
       m_slots.push_back(std::move(slot));
       if (queued) {
@@ -472,6 +480,7 @@ class Many {
   py::object m_input;       // the records' iterator; None once exhausted
   std::optional<py::error_already_set> m_inputError;
   std::size_t m_window = 0;
+  std::size_t m_records = 0;                  // read so far
   std::deque<std::unique_ptr<Slot>> m_slots;  // in input order; this thread only
   bool m_busy = false;
 
@@ -530,7 +539,8 @@ result; None when absent), "title" (str), one length mode, "length"
 "news"; method gives that of records without one). Each result is the dict of
 the matching --jsonl result line: "id" first, then the fields of
 Summary.to_dict() (with "reason" when there is no summary), or
-{"id": ..., "error": "..."} for a record that is refused. jobs is the number of worker threads, 0 for one per core. Only
+{"id": ..., "line": N, "error": "..."} for a record that is refused, N its
+place in records counted from 1. jobs is the number of worker threads, 0 for one per core. Only
 a small window of records (four per thread) is read ahead.)";
 
 }  // namespace

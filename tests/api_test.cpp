@@ -159,14 +159,14 @@ TEST(ApiProgress, ChineseRunReportsRisingPercentagesUpTo100) {
   EXPECT_EQ(summary.status.rfind("原文", 0), 0u) << "the status line replaces the progress";
 }
 
-TEST(ApiProgress, EnglishRunShowsNoProgress) {
-  // Its one progress text comes after the last event point, so the window
-  // never shows it either.
+TEST(ApiProgress, EnglishRunShowsItsOneProgressText) {
+  // The English term stage ends with "100%"; the event points of the stages
+  // after it show it.
   Request request = sampleRequest(3);
   std::vector<std::string> texts;
   request.progress = [&](std::string_view text) { texts.emplace_back(text); };
   summarise(request);
-  EXPECT_TRUE(texts.empty()) << texts.front();
+  EXPECT_EQ(texts, std::vector<std::string>{"100%"});
 }
 
 TEST(ApiProgress, CallbacksThatDoNotCancelLeaveTheResultsAlone) {
@@ -394,6 +394,36 @@ TEST(ApiResults, FieldsAgreeWithEachOtherInEveryMode) {
     request.sentences.reset();
     request.ratio = 20;
     expectConsistent(summarise(request), c.id + " ratio 20");
+  }
+}
+
+// Each sentence opens with another ASCII case variant of one word, each
+// variant in three sentences: every variant holds every other, and merged
+// weights once doubled per variant past the 64-bit range. They stop at the
+// largest 32-bit integer, and the keywords are the heaviest terms.
+TEST(ApiResults, WeightsOfManyCaseVariantsStayInRange) {
+  Request request;
+  request.article = "港口的船。";
+  const std::string word = "abcdefghijklmnopq";
+  for (int v = 0; v < 64; ++v) {
+    std::string variant = word;
+    for (std::size_t k = 0; k < 6; ++k)
+      if ((v >> k) & 1) variant[k] = static_cast<char>(variant[k] - 'a' + 'A');
+    for (int r = 0; r < 3; ++r) request.article += variant + "，" + std::to_string(r) + "。";
+  }
+  const Summary summary = summarise(request);
+  ASSERT_GE(summary.terms.size(), 64u);
+  std::int64_t heaviest = 0;
+  for (const Term& term : summary.terms) {
+    EXPECT_GE(term.weight, 0) << term.term;
+    EXPECT_LE(term.weight, 2147483647) << term.term;
+    heaviest = std::max(heaviest, term.weight);
+  }
+  EXPECT_EQ(heaviest, 2147483647);
+  ASSERT_EQ(summary.keywords.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(summary.keywords[k], summary.terms[k].term);
+    EXPECT_EQ(summary.terms[k].weight, heaviest);
   }
 }
 

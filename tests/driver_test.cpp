@@ -9,6 +9,10 @@
 #include "abrivo/internal/text/TextOps.h"
 #include "support/Gbk.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace abrivo {
 namespace {
 
@@ -114,6 +118,103 @@ TEST(RunSummary, SecondPressDuringARunIsIgnored) {
   };
   engine.runSummary();
   EXPECT_FALSE(engine.isRunning());
+}
+
+// The two shapes that once ran without an event point for seconds: a long
+// word that becomes a term, and many ASCII case variants of one word, each
+// among many short sentences, with a headline long enough to be searched in
+// one pass.
+struct HostileRun {
+  const char* name;
+  Language language;
+  std::string title;
+  std::string article;
+};
+
+std::vector<HostileRun> hostileRuns() {
+  std::string word(20000, 'w');
+  std::string english = word + " " + word + ". " + word + " " + word + ". ";
+  for (int i = 0; i < 9000; ++i) english += "Ship " + std::to_string(i) + " sails east. ";
+  std::string chinese = gbk("港口的船。");
+  const std::string letters = "abcdefghijklmnopq";
+  for (int v = 0; v < 300; ++v) {
+    std::string variant = letters;
+    for (std::size_t k = 0; k < variant.size(); ++k)
+      if ((v >> (k % 9)) & 1) variant[k] = static_cast<char>(variant[k] - 'a' + 'A');
+    for (int r = 0; r < 3; ++r)
+      chinese += variant + gbk("，") + std::to_string(v * 3 + r) + gbk("。");
+  }
+  for (int i = 0; i < 9000; ++i) chinese += gbk("第") + std::to_string(i) + gbk("号船出海了。");
+  std::string title;
+  for (int i = 0; i < 600; ++i) title += "Ship sails east " + letters + " ";
+  return {{"English, a long word", Language::English, title, english},
+          {"Chinese, case variants", Language::Chinese, title, chinese}};
+}
+
+// Runs stage number `stage` of a run in the given language, after the ones
+// before it; returns how many event points the stage reached. hook runs at
+// each of them.
+int runStage(Engine& engine, Language language, int stage, const std::function<void()>& hook) {
+  Stages stages(engine);
+  const bool zh = language == Language::Chinese;
+  const std::function<void()> steps[] = {
+      [&] { zh ? stages.normaliseChinese() : stages.normaliseEnglish(); },
+      [&] { stages.buildSentenceTable(); },
+      [&] { stages.cleanSentences(language); },
+      [&] { stages.rebuildWorkText(); },
+      [&] { zh ? stages.prepareChineseTermText() : stages.prepareEnglishTermText(); },
+      [&] { zh ? stages.extractChineseTerms() : stages.extractEnglishTerms(); },
+      [&] { stages.weightTitleTerms(); },
+      [&] { zh ? stages.selectChineseSummary() : stages.selectEnglishSummary(); },
+  };
+  for (int s = 0; s < stage; ++s) steps[s]();
+  int calls = 0;
+  engine.processEventsHook = [&] {
+    ++calls;
+    hook();
+  };
+  steps[stage]();
+  engine.processEventsHook = nullptr;
+  return calls;
+}
+
+constexpr int kStages = 8;
+
+// Every stage lets events through while it works, so that a front end stays
+// responsive and a cancellation (an event point that throws) ends the run in
+// whichever stage it comes.
+TEST(RunSummary, EveryStageReachesEventPointsAndCanBeCancelled) {
+  struct Stop {};
+  for (const HostileRun& run : hostileRuns()) {
+    for (int stage = 0; stage < kStages; ++stage) {
+      SCOPED_TRACE(std::string(run.name) + ", stage " + std::to_string(stage));
+      Engine engine;
+      engine.controls.标题框 = run.title;
+      engine.controls.内容框 = run.article;
+      Stages(engine).workText() = run.article;
+      EXPECT_GE(runStage(engine, run.language, stage, [] {}), 1);
+
+      Engine cancelled;
+      cancelled.controls.标题框 = run.title;
+      cancelled.controls.内容框 = run.article;
+      Stages(cancelled).workText() = run.article;
+      EXPECT_THROW(runStage(cancelled, run.language, stage, [] { throw Stop{}; }), Stop);
+    }
+  }
+}
+
+// The selection searches the six heaviest terms in every sentence; it lets
+// events through at least once per 64 KiB searched or 4096 sentences.
+TEST(RunSummary, SelectionReachesEventPointsAsItGoes) {
+  for (const HostileRun& run : hostileRuns()) {
+    Engine engine;
+    engine.controls.标题框 = run.title;
+    engine.controls.内容框 = run.article;
+    Stages(engine).workText() = run.article;
+    const int calls = runStage(engine, run.language, kStages - 1, [] {});
+    const int sentences = engine.sentenceTable().rowCount();
+    EXPECT_GE(calls, sentences / 4096) << run.name;
+  }
 }
 
 }  // namespace

@@ -166,6 +166,32 @@ TEST(TermCounting, SamplesMatch) {
   }
 }
 
+// Terms that fold to one text all hold each other: their weights grow with
+// every one merged, and stop at the largest 32-bit integer in both methods.
+// Variants of two lengths make one text hold a whole group of others.
+TEST(TermCounting, ManyCaseVariantsMergeAlikeUpToTheWeightLimit) {
+  for (const int variants : {5, 40}) {
+    std::string termText;
+    for (const std::string word : {"abcdefgh", "abcdefghi"}) {
+      for (int v = 0; v < variants; ++v) {
+        std::string variant = word;
+        for (std::size_t k = 0; k < variant.size(); ++k)
+          if ((v >> (k % 8)) & 1) variant[k] = static_cast<char>(variant[k] - 'a' + 'A');
+        for (int r = 0; r < 3; ++r) termText += variant + " ";
+      }
+    }
+    Engine direct;
+    direct.setChineseTermCounter(&kDirect);
+    Stages(direct).workText() = termText;
+    Stages(direct).extractChineseTerms();
+    Engine fast;
+    Stages(fast).workText() = termText;
+    Stages(fast).extractChineseTerms();
+    EXPECT_EQ(describe(fast), describe(direct)) << variants << " variants";
+    EXPECT_EQ(fast.termTable().cell(0, 1), variants == 40 ? "2147483647" : "6387");
+  }
+}
+
 TEST(TermCounting, LoneLeadByteAtTheEndEndsARun) {
   for (const std::string tail : {"", "\xB5"}) {
     const std::string termText = gbk("甲乙 甲乙 甲乙 甲乙") + tail;

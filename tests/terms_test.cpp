@@ -187,16 +187,25 @@ TEST(EnglishTerms, EmptyTextAndTextWithoutTerms) {
 
 TEST(SortRows, ByIntegerPartHighestFirstStable) {
   Table table({{"t"}, {"a"}});
-  const std::pair<const char*, const char*> rows[] = {{"w3", "3"},   {"w2.9", "2.9"}, {"w10", "10"},
-                                                      {"empty", ""}, {"w2.1", "2.1"}, {"w7", "7"},
-                                                      {"w12", "12"}, {"w9", "9"}};
+  const std::pair<const char*, const char*> rows[] = {{"w3", "3"},
+                                                      {"w2.9", "2.9"},
+                                                      {"w10", "10"},
+                                                      {"empty", ""},
+                                                      {"w2.1", "2.1"},
+                                                      {"w7", "7"},
+                                                      {"w12", "12"},
+                                                      {"w9", "9"},
+                                                      // Beyond 32 bits the order still holds.
+                                                      {"2^31", "2147483648"},
+                                                      {"3e9", "3000000000"},
+                                                      {"2^31-1", "2147483647"}};
   for (const auto& [term, weight] : rows) table.setCellText(table.insertRow(term), 1, weight);
   sortRows(table, 1);
   std::vector<std::string> order;
   for (int r = 0; r < table.rowCount(); ++r) order.push_back(table.cell(r, 0));
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"w12", "w10", "w9", "w7", "w3", "w2.9", "w2.1", "empty"}));
-  EXPECT_EQ(table.cell(5, 1), "2.9") << "cells move with their rows, unchanged";
+  EXPECT_EQ(order, (std::vector<std::string>{"3e9", "2^31", "2^31-1", "w12", "w10", "w9", "w7",
+                                             "w3", "w2.9", "w2.1", "empty"}));
+  EXPECT_EQ(table.cell(8, 1), "2.9") << "cells move with their rows, unchanged";
 }
 
 }  // namespace

@@ -81,10 +81,17 @@ TEST(FindTerms, AgreesWithFindTextOnNamedCases) {
       {"same term twice, in other case", "ABC", {"abc", "aBc", "bc", "BC"}},
       {"nested suffixes", "aaaaaaaa", {"a", "aa", "aaa", "aaaaaaaa", "aaaaaaaaa"}},
       {"second bytes folded", "\x81\x41", {"\x81\x61", "\x41", "\x61"}},
+      {"long terms",
+       std::string(40, 'a') + gbk("中") + "B",
+       {std::string(20, 'A'), std::string(41, 'a'), std::string(30, 'a') + gbk("中") + "b"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string_view> terms(c.terms.begin(), c.terms.end());
-    EXPECT_EQ(findTerms(c.text, terms), findTermsDirectly(c.text, terms)) << c.name;
+    const std::vector<std::uint8_t> direct = findTermsDirectly(c.text, terms);
+    EXPECT_EQ(findTerms(c.text, terms), direct) << c.name;
+    // One term prepared once, searched in many texts, says the same.
+    for (std::size_t t = 0; t < terms.size(); ++t)
+      EXPECT_EQ(TextFinder(terms[t]).foundIn(c.text), direct[t] != 0) << c.name << ", term " << t;
   }
 }
 
@@ -126,7 +133,10 @@ TEST(FindTerms, AgreesWithFindTextOnRandomTexts) {
       }
     }
     const std::vector<std::string_view> terms(owned.begin(), owned.end());
-    ASSERT_EQ(findTerms(text, terms), findTermsDirectly(text, terms)) << "round " << round;
+    const std::vector<std::uint8_t> direct = findTermsDirectly(text, terms);
+    ASSERT_EQ(findTerms(text, terms), direct) << "round " << round;
+    for (std::size_t t = 0; t < terms.size(); ++t)
+      ASSERT_EQ(TextFinder(terms[t]).foundIn(text), direct[t] != 0) << "round " << round;
   }
 }
 

@@ -1,6 +1,8 @@
 // Tested by tests/api_test.cpp.
 #include "api/Boundary.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "news/News.h"
@@ -24,8 +26,15 @@ std::string_view version() {
 namespace boundary {
 namespace {
 
+// A cell's number truncated toward zero, limited to the 64-bit range (NaN
+// gives 0), so that the conversion is defined for every cell.
 std::int64_t toInteger(std::string_view cell) {
-  return static_cast<std::int64_t>(toNumber(cell));
+  const double x = std::trunc(toNumber(cell));
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (x >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (x < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(x);
 }
 
 // The terms of the keyword line: its text after the prefix, cut at spaces.

@@ -69,7 +69,10 @@ void Engine::runSummary() {
 void Engine::rebuildWorkText() {
   m_workText.clear();
   const int rows = m_sentenceTable.rowCount();
-  for (int i = 1; i <= rows; ++i) m_workText += m_sentenceTable.cell(i - 1, 0);
+  for (int i = 1; i <= rows; ++i) {
+    m_workText += m_sentenceTable.cell(i - 1, 0);
+    if (i % 4096 == 0) processEvents();
+  }
 }
 
 void Engine::writeStatusLine(Language language) {

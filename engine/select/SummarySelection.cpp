@@ -1,6 +1,8 @@
 // Summary selection: sentences scored by the six heaviest terms they hold,
 // ranked, taken best first while they fit the byte budget, and written out
-// in text order.
+// in text order. Each term is prepared for searching once, so the scoring
+// costs about the text's length six times however long a term is; events
+// are let through every few thousand rows or 64 KiB searched.
 //
 // Tested by tests/select_test.cpp.
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace abrivo {
 namespace {
 
 constexpr int kScoringTerms = 6;
+constexpr int kRowsBetweenEvents = 4096;
+constexpr std::size_t kBytesBetweenEvents = std::size_t{1} << 16;
 
 // A numeral, 、 or ： in the first two characters marks an enumerated or
 // labelled opening (一、, 第二, 三是), which rarely makes a good summary line.
@@ -89,14 +93,23 @@ void Engine::selectEnglishSummary() {
 
 void Engine::selectSummary(Language language) {
   const int n = m_sentenceTable.rowCount();
+  const auto events = [this] { processEvents(); };
 
+  std::vector<TextFinder> terms;
+  for (int j = 1; j <= kScoringTerms; ++j) terms.emplace_back(m_termTable.cell(j - 1, 0));
+  std::size_t searched = 0;
   for (int i = 1; i <= n; ++i) {
-    const std::string sentence = m_sentenceTable.cellText(i - 1, 0);
+    const std::string& sentence = m_sentenceTable.cell(i - 1, 0);
     for (int j = 1; j <= kScoringTerms; ++j) {
-      if (findText(sentence, m_termTable.cell(j - 1, 0)) == -1) continue;
+      searched += sentence.size();
+      if (!terms[static_cast<std::size_t>(j - 1)].foundIn(sentence)) continue;
       const double score =
           toNumber(m_sentenceTable.cell(i - 1, 1)) + toNumber(m_termTable.cell(j - 1, 1));
       m_sentenceTable.setCellText(i - 1, 1, toText(score));
+    }
+    if (searched >= kBytesBetweenEvents || i % kRowsBetweenEvents == 0) {
+      searched = 0;
+      processEvents();
     }
   }
 
@@ -108,11 +121,15 @@ void Engine::selectSummary(Language language) {
         const double score = toNumber(m_sentenceTable.cell(i - 1, 1)) / penalty.divisor;
         m_sentenceTable.setCellText(i - 1, 1, toText(score));
       }
+      if (i % kRowsBetweenEvents == 0) processEvents();
     }
   }
 
-  sortRows(m_sentenceTable, 1);
-  for (int k = 1; k <= n; ++k) m_sentenceTable.setCellText(k - 1, 1, toText(k));
+  sortRows(m_sentenceTable, 1, events);
+  for (int k = 1; k <= n; ++k) {
+    m_sentenceTable.setCellText(k - 1, 1, toText(k));
+    if (k % kRowsBetweenEvents == 0) processEvents();
+  }
 
   const int rows = m_sentenceTable.rowCount();
   int count = 0;
@@ -129,6 +146,7 @@ void Engine::selectSummary(Language language) {
         --count;
         break;
       }
+      if (m % kRowsBetweenEvents == 0) processEvents();
     }
   }
   if (count == 0) count = 1;
@@ -137,13 +155,15 @@ void Engine::selectSummary(Language language) {
   for (int w = 1; w <= count; ++w) {
     const int row = m_candidateTable.insertRow(m_sentenceTable.cellText(w - 1, 0));
     m_candidateTable.setCellText(row, 1, toText(999999 - toNumber(m_sentenceTable.cell(w - 1, 2))));
+    if (w % kRowsBetweenEvents == 0) processEvents();
   }
-  sortRows(m_candidateTable, 1);
+  sortRows(m_candidateTable, 1, events);
 
   std::string summary;
   const int candidates = m_candidateTable.rowCount();
   for (int r = 0; r < candidates; ++r) summary += m_candidateTable.cell(r, 0);
-  applyReplacements(summary, kAssemblySteps);
+  processEvents();
+  applyReplacements(summary, kAssemblySteps, events);
   controls.编辑框1 = std::move(summary);
 }
 

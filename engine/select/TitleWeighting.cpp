@@ -1,8 +1,9 @@
 // The headline as a hint: every term found in the normalised headline weighs
-// double.
+// double, up to kMaxTermWeight.
 //
 // Tested by tests/select_test.cpp.
 #include "Engine.h"
+#include "terms/ChineseTermCounter.h"
 #include "text/Replacements.h"
 #include "text/TermSearch.h"
 #include "text/TextOps.h"
@@ -43,14 +44,18 @@ void Engine::weightTitleTerms() {
   // than building the automaton over all terms; a long one in one pass.
   std::vector<std::uint8_t> found(terms.size());
   if (m_workText.size() <= kShortHeadline) {
-    for (std::size_t i = 0; i < terms.size(); ++i) found[i] = findText(m_workText, terms[i]) != -1;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      found[i] = findText(m_workText, terms[i]) != -1;
+      if (i % 1024 == 1023) processEvents();
+    }
   } else {
     found = findTerms(m_workText, terms, [this] { processEvents(); });
   }
   for (int i = 0; i < rows; ++i) {
+    if (i % 4096 == 4095) processEvents();
     if (!found[static_cast<std::size_t>(i)]) continue;
     const double weight = toNumber(m_termTable.cell(i, 1));
-    m_termTable.setCellText(i, 1, toText(weight * 2.0));
+    m_termTable.setCellText(i, 1, toText(clampWeight(weight * 2.0)));
   }
   sortTermTable();
 }

@@ -17,6 +17,17 @@
 
 namespace abrivo {
 
+// The heaviest a term weight gets, the largest 32-bit integer: a merge of
+// contained terms or the headline's doubling that would pass it stops there,
+// so that weights stay integers that every ordering tells apart and that no
+// sum of a few of them overflows.
+inline constexpr double kMaxTermWeight = 2147483647.0;
+
+// x limited to 0 .. kMaxTermWeight (NaN to 0).
+inline double clampWeight(double x) {
+  return x > 0 ? (x < kMaxTermWeight ? x : kMaxTermWeight) : 0.0;
+}
+
 // A row of the term table: the term and its weight, as its cell holds it.
 struct TermRow {
   std::string term;

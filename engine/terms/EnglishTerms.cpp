@@ -87,6 +87,7 @@ void Engine::extractEnglishTerms() {
   controls.标签3 = std::string(gbk::kKeywordPrefix);
   for (int r = 1; r <= 3; ++r) {
     const std::string& term = m_termTable.cell(r - 1, 0);
+    processEvents();
     if (findText(m_workText, term) != -1) controls.标签3 += term + " ";
   }
 }

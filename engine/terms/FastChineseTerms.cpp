@@ -252,45 +252,53 @@ struct SubstringHash {
 constexpr std::size_t kMinFilterBits = std::size_t{1} << 10;
 constexpr std::size_t kMaxFilterBits = std::size_t{1} << 22;
 
-// Reads a weight back the way a table cell holds it: written by toText,
-// read by toNumber.
-double asCell(double x) {
-  if (std::fabs(x) < 1e12 && x == std::floor(x)) return x;
-  return toNumber(toText(x));
-}
-
-// Which terms hold which: containers[a] lists every other term that holds
-// term a (ignoring ASCII case), ascending; innermost[b] is the last such a
-// for container b, -1 when none.
+// Which term texts hold which, ASCII case folded. Terms that fold to one text
+// form a group; inside[g] lists every group whose text the text of group g
+// holds, g itself included. A text of at most 17 characters holds at most 153
+// others, so the lists stay linear in the number of groups however many
+// terms fold to one text.
 struct Containment {
-  std::vector<std::vector<int>> containers;
-  std::vector<int> innermost;
+  std::vector<int> groupOf;               // term -> group
+  std::vector<std::vector<int>> members;  // group -> its terms, ascending
+  std::vector<std::vector<int>> inside;   // group -> groups it holds
 };
 
 Containment findContainment(const std::vector<TermRow>& rows, EventPump& pump) {
   const int count = static_cast<int>(rows.size());
-  std::vector<std::string> folded(rows.size());
-  std::unordered_map<std::string_view, std::vector<int>, SubstringHash> byFolded;
-  byFolded.reserve(rows.size());
+  Containment result;
+  result.groupOf.resize(rows.size());
+  std::vector<std::string> folded;  // per group; never reallocated, the map's keys point into it
+  folded.reserve(rows.size());
+  std::unordered_map<std::string_view, int, SubstringHash> groupByText;
+  groupByText.reserve(rows.size());
+  std::string text;
   for (int i = 0; i < count; ++i) {
-    folded[i] = rows[i].term;
-    for (char& c : folded[i]) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
-    byFolded[folded[i]].push_back(i);
+    text = rows[static_cast<std::size_t>(i)].term;
+    for (char& c : text) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
+    auto found = groupByText.find(text);
+    if (found == groupByText.end()) {
+      folded.push_back(text);
+      result.members.emplace_back();
+      found = groupByText.emplace(folded.back(), static_cast<int>(folded.size() - 1)).first;
+    }
+    result.groupOf[static_cast<std::size_t>(i)] = found->second;
+    result.members[static_cast<std::size_t>(found->second)].push_back(i);
     pump.tick(16);
   }
   // Most substrings of a term are no term: a bit per hash value turns them
   // away before the table is asked.
   std::size_t filterBits = kMinFilterBits;
-  while (filterBits < kMaxFilterBits && filterBits < 32 * rows.size()) filterBits *= 2;
+  while (filterBits < kMaxFilterBits && filterBits < 32 * folded.size()) filterBits *= 2;
   const std::size_t filterMask = filterBits - 1;
   std::vector<bool> mayBeTerm(filterBits);
-  for (const auto& entry : byFolded) mayBeTerm[SubstringHash{}(entry.first) & filterMask] = true;
+  for (const auto& entry : groupByText) mayBeTerm[SubstringHash{}(entry.first) & filterMask] = true;
 
-  Containment result{std::vector<std::vector<int>>(rows.size()), std::vector<int>(rows.size(), -1)};
-  std::vector<int> seenIn(rows.size(), -1);
+  const int groups = static_cast<int>(folded.size());
+  result.inside.resize(folded.size());
+  std::vector<int> seenIn(folded.size(), -1);
   std::vector<std::size_t> boundaries;
-  for (int b = 0; b < count; ++b) {
-    const std::string& outer = folded[b];
+  for (int g = 0; g < groups; ++g) {
+    const std::string& outer = folded[static_cast<std::size_t>(g)];
     boundaries.clear();
     for (std::size_t i = 0; i < outer.size(); i += charSize(outer, i)) boundaries.push_back(i);
     boundaries.push_back(outer.size());
@@ -302,15 +310,12 @@ Containment findContainment(const std::vector<TermRow>& rows, EventPump& pump) {
         for (std::size_t i = boundaries[e - 1]; i < boundaries[e]; ++i)
           hash = SubstringHash::step(hash, outer[i]);
         if (!mayBeTerm[hash & filterMask]) continue;
-        const auto found = byFolded.find(
+        const auto found = groupByText.find(
             std::string_view(outer).substr(boundaries[s], boundaries[e] - boundaries[s]));
-        if (found == byFolded.end()) continue;
-        for (const int a : found->second) {
-          if (a == b || seenIn[a] == b) continue;
-          seenIn[a] = b;
-          result.containers[a].push_back(b);
-          result.innermost[b] = std::max(result.innermost[b], a);
-        }
+        if (found == groupByText.end() || seenIn[static_cast<std::size_t>(found->second)] == g)
+          continue;
+        seenIn[static_cast<std::size_t>(found->second)] = g;
+        result.inside[static_cast<std::size_t>(g)].push_back(found->second);
       }
       pump.tick(boundaries.size());
     }
@@ -361,26 +366,59 @@ void FastChineseTermCounter::mergeTerms(std::vector<TermRow>& rows,
   EventPump pump(hooks.events);
   const Containment containment = findContainment(rows, pump);
   const std::size_t count = rows.size();
-  // The weights in the order the pairwise loop adds them: a container before
-  // a (already final) or after it (still its count), read as its cell holds it.
-  std::vector<double> weight(count);
+  const std::size_t groups = containment.members.size();
+  // A term that another term holds weighs its own count plus the weight of
+  // each such container: final for a container before it, still the count for
+  // one after it, as a pairwise loop over the terms in order adds them; at
+  // most kMaxTermWeight. held[g] is that sum over the terms whose text holds
+  // the text of group g (g's own terms included), kept up to date as weights
+  // become final, so that each term costs one step per group its text holds.
+  // Each term adds at most kMaxTermWeight, so with fewer than 2^32 terms no
+  // sum reaches 2^63.
+  std::vector<std::uint64_t> weight(count);
   for (std::size_t i = 0; i < count; ++i) {
-    weight[i] = toNumber(rows[i].weight);
+    weight[i] = static_cast<std::uint64_t>(clampWeight(toNumber(rows[i].weight)));
     pump.tick(8);
   }
-  for (std::size_t a = 0; a < count; ++a) {
-    if (containment.containers[a].empty()) continue;
-    for (const int b : containment.containers[a]) weight[a] = asCell(weight[a]) + asCell(weight[b]);
-    rows[a].weight = toText(weight[a]);
-    pump.tick(containment.containers[a].size());
+  std::vector<std::uint64_t> held(groups, 0);
+  std::vector<std::size_t> holders(groups, 0);
+  for (std::size_t g = 0; g < groups; ++g) {
+    std::uint64_t sum = 0;
+    for (const int m : containment.members[g]) sum += weight[static_cast<std::size_t>(m)];
+    for (const int h : containment.inside[g]) {
+      held[static_cast<std::size_t>(h)] += sum;
+      holders[static_cast<std::size_t>(h)] += containment.members[g].size();
+    }
+    pump.tick(containment.inside[g].size() + containment.members[g].size());
   }
-  // The inner terms are removed from the texts as they were before any removal.
+  for (std::size_t a = 0; a < count; ++a) {
+    const auto g = static_cast<std::size_t>(containment.groupOf[a]);
+    if (holders[g] == 1) continue;  // no other term holds it
+    const std::uint64_t merged = std::min(held[g], static_cast<std::uint64_t>(kMaxTermWeight));
+    const std::uint64_t added = merged - weight[a];
+    weight[a] = merged;
+    for (const int h : containment.inside[g]) held[static_cast<std::size_t>(h)] += added;
+    rows[a].weight = toText(static_cast<double>(merged));
+    pump.tick(containment.inside[g].size());
+  }
+  // The innermost term of each container (the last other term that it holds)
+  // is removed from its text as it was before any removal.
   std::vector<std::string> terms(count);
-  for (std::size_t b = 0; b < count; ++b)
-    if (containment.innermost[b] >= 0)
-      terms[b] = replaceText(rows[b].term, rows[containment.innermost[b]].term, "");
+  std::vector<int> innermost(count, -1);
   for (std::size_t b = 0; b < count; ++b) {
-    if (containment.innermost[b] >= 0) rows[b].term = std::move(terms[b]);
+    const int g = containment.groupOf[b];
+    for (const int h : containment.inside[static_cast<std::size_t>(g)]) {
+      const std::vector<int>& members = containment.members[static_cast<std::size_t>(h)];
+      int last = members.back();
+      if (last == static_cast<int>(b)) last = members.size() > 1 ? members[members.size() - 2] : -1;
+      innermost[b] = std::max(innermost[b], last);
+    }
+    if (innermost[b] >= 0)
+      terms[b] = replaceText(rows[b].term, rows[static_cast<std::size_t>(innermost[b])].term, "");
+    pump.tick(containment.inside[static_cast<std::size_t>(g)].size());
+  }
+  for (std::size_t b = 0; b < count; ++b) {
+    if (innermost[b] >= 0) rows[b].term = std::move(terms[b]);
     pump.tick(8);
   }
 }

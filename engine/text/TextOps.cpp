@@ -421,6 +421,23 @@ int findText(std::string_view t, std::string_view sub, std::optional<int> start,
   return i == npos ? -1 : static_cast<int>(i + 1);
 }
 
+struct TextFinder::Prepared {
+  explicit Prepared(std::string_view text) : sub(text), matcher(sub, true) {}
+  const std::string sub;
+  const Matcher matcher;  // refers to sub
+};
+
+TextFinder::TextFinder(std::string_view sub) : m_prepared(std::make_unique<Prepared>(sub)) {}
+TextFinder::~TextFinder() = default;
+TextFinder::TextFinder(TextFinder&&) noexcept = default;
+TextFinder& TextFinder::operator=(TextFinder&&) noexcept = default;
+
+bool TextFinder::foundIn(std::string_view t) const {
+  if (t.empty()) return false;
+  if (m_prepared->sub.empty()) return true;
+  return m_prepared->matcher.first(t, 0) != npos;
+}
+
 int findTextReverse(std::string_view t, std::string_view sub, std::optional<int> start,
                     bool ignoreCase) {
   std::size_t limit = t.size();
@@ -588,7 +605,7 @@ double toNumber(std::string_view t) {
   return strtod_l(num.c_str(), nullptr, cLocale);
 }
 
-int toInt(std::string_view t) {
+std::int64_t toWideInt(std::string_view t) {
   FoldedReader in(t);
   while (isSpace(in.peek())) in.next();
   bool negative = false;
@@ -596,12 +613,20 @@ int toInt(std::string_view t) {
     negative = in.peek() == '-';
     in.next();
   }
-  long long value = 0;
+  // Digits stop counting once the value is beyond the range either way.
+  constexpr std::uint64_t kBeyond = std::uint64_t{1} << 63;
+  std::uint64_t value = 0;
   while (isDigit(in.peek())) {
-    if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (in.peek() - '0');
+    if (value <= kBeyond)
+      value = std::min(value * 10 + static_cast<std::uint64_t>(in.peek() - '0'), kBeyond + 1);
     in.next();
   }
-  if (negative) value = -value;
+  if (negative) return value >= kBeyond ? INT64_MIN : -static_cast<std::int64_t>(value);
+  return value >= kBeyond ? INT64_MAX : static_cast<std::int64_t>(value);
+}
+
+int toInt(std::string_view t) {
+  const std::int64_t value = toWideInt(t);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);

@@ -16,6 +16,8 @@
 // Tested by tests/text_ops_test.cpp.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +56,22 @@ Text rightText(std::string_view t, int n);
 int findText(std::string_view t, std::string_view sub, std::optional<int> start = std::nullopt,
              bool ignoreCase = true);
 
+// findText(t, sub) != -1 for one sub and many texts t: sub is prepared once,
+// so that each search costs about the length of t, however long sub is.
+class TextFinder {
+ public:
+  explicit TextFinder(std::string_view sub);
+  ~TextFinder();
+  TextFinder(TextFinder&&) noexcept;
+  TextFinder& operator=(TextFinder&&) noexcept;
+
+  bool foundIn(std::string_view t) const;
+
+ private:
+  struct Prepared;
+  std::unique_ptr<Prepared> m_prepared;
+};
+
 // Position of the last occurrence of sub that ends within the first L bytes
 // (L: the whole text without start). Overlapping occurrences are all seen.
 int findTextReverse(std::string_view t, std::string_view sub,
@@ -91,7 +109,8 @@ Text toText(double x);  // as "%.13g" writes it
 // ASCII; 0 when t begins with none.
 double toNumber(std::string_view t);
 int toInt(std::string_view t);
-int toInt(double x);  // truncated toward zero, clamped to 32 bits
+std::int64_t toWideInt(std::string_view t);  // the same in 64 bits
+int toInt(double x);                         // truncated toward zero, clamped to 32 bits
 
 // The greatest integer not above x, after snapping a fraction within 1e-12
 // of a whole number.

@@ -66,7 +66,8 @@ void DirectChineseTermCounter::mergeTerms(std::vector<TermRow>& rows,
       const std::string& outer = terms[static_cast<std::size_t>(b - 1)];
       if (a != b && findText(outer, inner) != -1) {
         rows[b - 1].term = replaceText(outer, inner, "");
-        rows[a - 1].weight = toText(toNumber(rows[a - 1].weight) + toNumber(rows[b - 1].weight));
+        rows[a - 1].weight =
+            toText(clampWeight(toNumber(rows[a - 1].weight) + toNumber(rows[b - 1].weight)));
       }
       if (hooks.events) hooks.events();
     }

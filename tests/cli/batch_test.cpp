@@ -77,15 +77,15 @@ TEST(CliBatch, ResultsAndErrorsInInputOrder) {
   const std::string english0 = singleRun({"-f", "json", "-l", "0", "-t", kEnglishTitle}, en);
   const std::vector<std::string> expected = {
       withId("7", english0),
-      R"x({"id":null,"error":"not valid JSON (at byte 32)"})x",
+      R"x({"id":null,"line":2,"error":"not valid JSON (at byte 32)"})x",
       withId("null", singleRun({"-f", "json", "-l", "2", "-t", kChineseTitle}, zh)),
-      R"({"id":"no content","error":"\"content\" is missing"})",
-      R"({"id":{"k":[1]},"error":"\"content\" is not a string"})",
-      R"({"id":3,"error":"\"length\" is not an integer from -1 to 3"})",
-      R"({"id":4,"error":"\"length\" is not an integer from -1 to 3"})",
-      R"({"id":5,"error":"\"title\" is not a string"})",
-      R"({"id":null,"error":"the record is not a JSON object"})",
-      R"x({"id":null,"error":"not valid JSON (at byte 14)"})x",
+      R"({"id":"no content","line":6,"error":"\"content\" is missing"})",
+      R"({"id":{"k":[1]},"line":7,"error":"\"content\" is not a string"})",
+      R"({"id":3,"line":8,"error":"\"length\" is not an integer from -1 to 3"})",
+      R"({"id":4,"line":9,"error":"\"length\" is not an integer from -1 to 3"})",
+      R"({"id":5,"line":10,"error":"\"title\" is not a string"})",
+      R"({"id":null,"line":11,"error":"the record is not a JSON object"})",
+      R"x({"id":null,"line":12,"error":"not valid JSON (at byte 14)"})x",
       withId("\"last\"", singleRun({"-f", "json", "-l", "2"}, en)),
   };
   const std::vector<std::string> got = lines(out.str());
@@ -96,7 +96,7 @@ TEST(CliBatch, ResultsAndErrorsInInputOrder) {
 
 TEST(CliBatch, BlankLinesGiveNoResult) {
   for (std::string_view line : {"", " ", "\r", "\t \r"}) {
-    EXPECT_EQ(processRecordLine(line), std::nullopt) << ::testing::PrintToString(line);
+    EXPECT_EQ(processRecordLine(line, 1), std::nullopt) << ::testing::PrintToString(line);
   }
 }
 
@@ -222,7 +222,7 @@ TEST(CliBatch, ParallelOutputIsTheSameAsOneJob) {
   const std::vector<std::string> results = lines(one);
   ASSERT_EQ(results.size(), 280u);
   EXPECT_TRUE(results.front().starts_with("{\"id\":0,\"language\":\"en\"")) << results.front();
-  EXPECT_TRUE(results[4].starts_with("{\"id\":null,\"error\":\"the record is larger"))
+  EXPECT_TRUE(results[4].starts_with(R"({"id":5,"line":7,"error":"the record is larger)"))
       << results[4];
   for (const int jobs : {2, 3, 8, 0}) EXPECT_TRUE(one == batchOutput(input, jobs)) << jobs;
 }

@@ -177,8 +177,10 @@ std::string nested(int levels) {
 // than 512 levels is refused in place instead of overflowing the stack, and
 // the batch goes on.
 TEST(CliBadInput, DeeplyNestedRecordsInABatch) {
-  const std::string refused =
-      R"({"id":null,"error":"the record is nested more than 512 levels deep"})";
+  const auto refused = [](std::size_t line) {
+    return R"({"id":null,"line":)" + std::to_string(line) +
+           R"(,"error":"the record is nested more than 512 levels deep"})";
+  };
   const struct {
     const char* name;
     std::string line;
@@ -199,11 +201,13 @@ TEST(CliBadInput, DeeplyNestedRecordsInABatch) {
   ASSERT_EQ(runBatch(in, out, err), 0);
 
   std::istringstream results(out.str());
+  std::size_t line = 0;
   for (const auto& c : cases) {
     std::string result;
     ASSERT_TRUE(std::getline(results, result)) << c.name;
+    ++line;
     if (c.id.empty()) {
-      EXPECT_EQ(result, refused) << c.name;
+      EXPECT_EQ(result, refused(line)) << c.name;
     } else {
       EXPECT_TRUE(result.starts_with("{\"id\":" + c.id + ",\"language\":")) << c.name;
     }
@@ -233,7 +237,7 @@ TEST(CliBadInput, OddBatchLines) {
        "not valid JSON (at byte 8)"},
   };
   for (const auto& c : cases) {
-    const std::optional<std::string> result = processRecordLine(c.line);
+    const std::optional<std::string> result = processRecordLine(c.line, 1);
     ASSERT_TRUE(result) << c.name;
     const json parsed = json::parse(*result);
     EXPECT_EQ(parsed.value(c.key, "(none)"), c.value) << c.name << ": " << *result;
@@ -260,7 +264,7 @@ TEST(CliBadInput, IdsAreCopiedExactly) {
   for (const auto& c : cases) {
     for (const char* content : {R"("The tree is green.")", "42"}) {
       const std::string line = "{\"id\":" + c.id + ",\"content\":" + content + "}";
-      const std::optional<std::string> result = processRecordLine(line);
+      const std::optional<std::string> result = processRecordLine(line, 1);
       ASSERT_TRUE(result) << line;
       EXPECT_TRUE(result->starts_with("{\"id\":" + c.copied + ",")) << *result;
     }
@@ -292,7 +296,7 @@ TEST(CliBadInput, LengthOutOfRangeIsRefused) {
   };
   for (const auto& c : cases) {
     const std::string line = "{\"id\":1,\"content\":\"The tree.\",\"length\":" + c.length + "}";
-    const json result = json::parse(*processRecordLine(line));
+    const json result = json::parse(*processRecordLine(line, 1));
     EXPECT_EQ(result.value("error", ""), c.accepted ? "" : refused) << c.length;
   }
 }
@@ -303,7 +307,7 @@ TEST(CliBadInput, RecordWithManyKeys) {
   std::string line = "{\"id\":0,\"content\":\"Old leaves.\"";
   for (int i = 0; i < 100000; ++i) line += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
   line += ",\"id\":\"last\",\"\\u0063ontent\":\"The tree is green.\"}";
-  const json result = json::parse(*processRecordLine(line));
+  const json result = json::parse(*processRecordLine(line, 1));
   EXPECT_EQ(result["id"], "last");
   EXPECT_EQ(result["summary"], "The tree is green.");
 }
@@ -314,26 +318,51 @@ Outcome runBatchLines(std::vector<std::string> args, const std::string& input) {
   return run(args, input);
 }
 
-// A record longer than --max-bytes is refused without being held whole, and
-// the batch goes on; a single article or headline over the limit exits 1.
+// A record longer than --max-bytes is refused without being held whole, with
+// the id it has within the limit, and the batch goes on; a single article or
+// headline over the limit exits 1.
 TEST(CliBadInput, MaxBytes) {
   const std::string small = R"({"id":1,"content":"The tree is green."})";  // 39 bytes
   const std::string large = "{\"id\":2,\"content\":\"" + std::string(200000, 'a') + "\"}";
-  const std::string refusedAt39 =
-      R"x({"id":null,"error":"the record is larger than 38 bytes (see --max-bytes)"})x";
+  const auto refused = [](std::string_view id, int line, int limit) {
+    return R"({"id":)" + std::string(id) + R"(,"line":)" + std::to_string(line) +
+           R"(,"error":"the record is larger than )" + std::to_string(limit) +
+           R"x( bytes (see --max-bytes)"})x";
+  };
   const Outcome r = runBatchLines({"--max-bytes", "38"}, small + "\n" + large + "\n\n" + small);
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, refusedAt39 + "\n" + refusedAt39 + "\n" + refusedAt39 + "\n");
+  EXPECT_EQ(r.out,
+            refused("1", 1, 38) + "\n" + refused("2", 2, 38) + "\n" + refused("1", 4, 38) + "\n");
 
   const Outcome fits = runBatchLines({"--max-bytes", "39"}, small + "\r\n" + large + "\n" + small);
   ASSERT_EQ(fits.code, 0);
   std::istringstream lines(fits.out);
   std::vector<std::string> got;
   for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, 30));
-  EXPECT_EQ(got, (std::vector<std::string>{R"({"id":null,"error":"the record)",
-                                           R"({"id":null,"error":"the record)",
+  EXPECT_EQ(got, (std::vector<std::string>{refused("1", 1, 39).substr(0, 30),
+                                           refused("2", 2, 39).substr(0, 30),
                                            R"({"id":1,"language":"en","summa)"}))
       << "the CR of a CRLF line counts, the newline does not";
+
+  // The id of a refused record comes from the bytes within the limit: only
+  // a value that ends there counts, and the last "id" read wins.
+  const struct {
+    std::string line;
+    std::string id;
+  } ids[] = {
+      {R"({"content":"The tree is green and tall.","id":7})", "null"},
+      {R"({"id":12345,"content":"The tree is green and tall."})", "12345"},
+      {R"({"id":12345678901234567890,"content":"The tree."})", "null"},
+      {R"({ "id":[1, {"a":2}],"content":"The tree is green."})", R"([1,{"a":2}])"},
+      {R"({"id":"x","id":"y","content":"The tree is green and tall."})", R"("y")"},
+      {R"({"id":"unfinished string that goes past the limit"})", "null"},
+      {R"(["id",1,"content","The tree is green and tall."])", "null"},
+      {R"({"id":1 "content":"The tree is green and tall."})", "1"},
+  };
+  for (const auto& c : ids) {
+    const Outcome o = runBatchLines({"--max-bytes", "20"}, c.line + "\n");
+    EXPECT_EQ(o.out, refused(c.id, 1, 20) + "\n") << c.line;
+  }
 
   const std::string article = "The tree is green. The tree is tall.";
   const struct {
@@ -351,6 +380,12 @@ TEST(CliBadInput, MaxBytes) {
       {{"--max-bytes", "35", "--title-file", "-", "/dev/null"},
        1,
        "abrivo-cli: cannot read <stdin>: larger than 35 bytes (see --max-bytes)\n"},
+      {{"--max-bytes", "5", "--title", "Trees", "/dev/null"},
+       kExitNothingToSummarise,
+       "nothing to summarise: neither Chinese nor English text found\n"},
+      {{"--max-bytes", "4", "--title", "Trees", "/dev/null"},
+       1,
+       "abrivo-cli: --title: larger than 4 bytes (see --max-bytes)\n"},
   };
   for (const auto& c : single) {
     const Outcome o = run(c.args, article);

@@ -272,10 +272,10 @@ TEST(CliLengthModes, RecordFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
     const std::string line = R"({"id":1,"content":)" + article + c.fields + "}";
-    const std::optional<std::string> result = processRecordLine(line, oneSentence);
+    const std::optional<std::string> result = processRecordLine(line, 1, oneSentence);
     ASSERT_TRUE(result);
-    json expected =
-        c.expected.is_string() ? json({{"id", 1}, {"error", c.expected}}) : json({{"id", 1}});
+    json expected = c.expected.is_string() ? json({{"id", 1}, {"line", 1}, {"error", c.expected}})
+                                           : json({{"id", 1}});
     if (!c.expected.is_string()) expected.update(c.expected);
     EXPECT_EQ(json::parse(*result), expected);
     EXPECT_TRUE(result->starts_with(R"({"id":1,)")) << "id first";

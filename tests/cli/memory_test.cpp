@@ -92,7 +92,7 @@ TEST(CliMemory, RecordTooLargeForMemoryGivesAnErrorLine) {
     std::vector<std::string> got;
     for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, 40));
     EXPECT_EQ(got, (std::vector<std::string>{R"({"id":1,"language":"en","summary":"The t)",
-                                             R"({"id":null,"error":"out of memory"})",
+                                             R"({"id":null,"line":2,"error":"out of memo)",
                                              R"({"id":3,"language":"en","summary":"The l)"}))
         << "jobs " << jobs;
   }

@@ -64,7 +64,8 @@ def test_results_are_abrivo_cli_jsonl_results_in_input_order(cases, cli):
 def test_refused_records_and_records_that_are_not_dicts():
     records = [5, "a line", None, ["content"]] + REFUSED
     results = list(abrivo.summarise_many(records, jobs=2))
-    assert results[:4] == [{"id": None, "error": "the record is not a JSON object"}] * 4
+    assert results[:4] == [{"id": None, "line": n, "error": "the record is not a JSON object"}
+                           for n in (1, 2, 3, 4)]
     messages = {r["id"] if isinstance(r["id"], str) else "nested": r["error"]
                 for r in results[4:]}
     assert messages == {
@@ -89,7 +90,7 @@ def test_refused_records_and_records_that_are_not_dicts():
     # surrogate is refused as the run's InvalidText.
     mixed = [{"id": 1, "content": "一二\ud800三"}, {"id": 2, "content": "The tree is green."}]
     first, second = abrivo.summarise_many(mixed)
-    assert first == {"id": 1, "error": "article is not valid UTF-8 at byte 6"}
+    assert first == {"id": 1, "line": 1, "error": "article is not valid UTF-8 at byte 6"}
     assert second == {"id": 2, **abrivo.summarise("The tree is green.").to_dict()}
 
 

@@ -28,8 +28,15 @@ def records(cases):
     return out
 
 
+def without_line(line):
+    """A result line's dict without the "line" of an error."""
+    result = json.loads(line)
+    result.pop("line", None)
+    return result
+
+
 def by_id(lines):
-    results = [json.loads(line) for line in lines if line.strip()]
+    results = [without_line(line) for line in lines if line.strip()]
     keyed = {r["id"]: r for r in results if r["id"] is not None}
     return keyed, [r for r in results if r["id"] is None]
 
@@ -99,4 +106,7 @@ def test_readme_gnu_parallel_recipe_gives_what_abrivo_cli_gives(cases, cli, tmp_
                            capture_output=True, check=True).stdout
     produced = (tmp_path / "summaries.jsonl").read_bytes()
     assert produced.count(b"\n") == len(records(cases))
-    assert produced == whole
+    # The same lines, but that an error line counts "line" within its block.
+    assert [without_line(line) for line in produced.splitlines()] == \
+        [without_line(line) for line in whole.splitlines()]
+    assert any(b'"line":' in line for line in whole.splitlines())

@@ -156,6 +156,8 @@ ERRORS = [
     (dict(article="x", sentences="3"), TypeError, r"^sentences must be an int or None, not str$"),
     (dict(article="x", ratio=0), ValueError, r"ratio must be above 0 and at most 100"),
     (dict(article="x", ratio=100.5), ValueError, r"ratio must be above 0 and at most 100"),
+    (dict(article="x", ratio=10**400), ValueError, r"ratio must be above 0 and at most 100"),
+    (dict(article="x", ratio=-10**400), ValueError, r"ratio must be above 0 and at most 100"),
     (dict(article="x", ratio=math.nan), ValueError, r"ratio must be above 0 and at most 100"),
     (dict(article="x", ratio="5"), TypeError, r"^ratio must be a number or None, not str$"),
     (dict(article="x", chars=300, ratio=5), ValueError, r"exclude each other"),
