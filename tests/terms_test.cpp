@@ -1,6 +1,7 @@
 // Term stages of both languages, the character array and row ordering.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <random>
 
@@ -146,13 +147,48 @@ TEST(StripSuffix, SameAsLastOccurrenceAtTheEnd) {
     }
     return word;
   };
-  const std::string pieces[] = {"s", "ness", "le",   "ss",   "ies", "i",     "ly", "ing",
-                                "n", "g",    "\xB5", "\x81", "0",   "\x81" "0", "x"};
+  const std::string pieces[] = {"s",
+                                "ness",
+                                "le",
+                                "ss",
+                                "ies",
+                                "i",
+                                "ly",
+                                "ing",
+                                "n",
+                                "g",
+                                "\xB5",
+                                "\x81",
+                                "0",
+                                "\x81"
+                                "0",
+                                "x"};
   std::mt19937 rng(5);
   for (int round = 0; round < 5000; ++round) {
     std::string word;
     for (int k = round % 7; k > 0; --k) word += pieces[rng() % std::size(pieces)];
     ASSERT_EQ(stripSuffix(word), plain(word)) << word;
+  }
+}
+
+// Enough distinct words for the table to grow many times.
+TEST(CountRepeats, ManyDistinctWordsAsAPlainMapCounts) {
+  std::mt19937 rng(9);
+  std::vector<std::string> words;
+  for (int k = 0; k < 20000; ++k)
+    words.push_back(k % 97 == 0 ? "" : "w" + std::to_string(rng() % 3000));
+  std::vector<std::string> order;
+  std::map<std::string, int> seen;
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
+    if (seen.emplace(word, -1).second) order.push_back(word);
+    ++seen[word];
+  }
+  const auto counts = countRepeats(words);
+  ASSERT_EQ(counts.size(), order.size());
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    ASSERT_EQ(counts[k].word, order[k]);
+    ASSERT_EQ(counts[k].repeats, seen[order[k]]);
   }
 }
 
