@@ -13,6 +13,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace abrivo {
@@ -21,7 +24,12 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool matchesAt(std::string_view t, std::size_t i, std::string_view sub, bool foldCase) {
-  if (!foldCase) return std::memcmp(t.data() + i, sub.data(), sub.size()) == 0;
+  if (!foldCase) {
+    if (sub.size() > 16) return std::memcmp(t.data() + i, sub.data(), sub.size()) == 0;
+    for (std::size_t k = 0; k < sub.size(); ++k)
+      if (t[i + k] != sub[k]) return false;
+    return true;
+  }
   for (std::size_t k = 0; k < sub.size(); ++k) {
     if (foldAscii(static_cast<unsigned char>(t[i + k])) !=
         foldAscii(static_cast<unsigned char>(sub[k])))
@@ -84,6 +92,14 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
   if ((j - p) % 2 == 0) return j;
   return j - 1 + charSize(t, j - 1);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the processor has AVX2, for the wider candidate search.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
 
 // How often a byte turns up in news text, roughly: the search for a pattern
 // looks for its two least common bytes first.
@@ -184,6 +200,12 @@ class OccurrenceFinder {
       return static_cast<unsigned>(
           _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
     };
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && last - p >= 31) {
+      const std::size_t found = scanAvx2(t, p, last, kMasked);
+      if (found != npos) return found;
+    }
+#endif
     for (; p + 15 < last; p += 16) {
       for (unsigned mask = candidates(p); mask != 0; mask &= mask - 1) {
         const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
@@ -197,6 +219,33 @@ class OccurrenceFinder {
     }
     return npos;
   }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The same thirty-two starts at a time, where the processor has AVX2.
+  // Returns the first occurrence, or npos with p moved to the first start
+  // not yet looked at.
+  __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view t, std::size_t& p,
+                                                       std::size_t last, bool masked) const {
+    const char* d = t.data();
+    const __m256i va = _mm256_set1_epi8(m_va);
+    const __m256i vb = _mm256_set1_epi8(m_vb);
+    const __m256i ma = _mm256_set1_epi8(masked ? m_ma : 0);
+    const __m256i mb = _mm256_set1_epi8(masked ? m_mb : 0);
+    for (; p + 31 < last; p += 32) {
+      const __m256i x =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + p + m_a)), ma);
+      const __m256i y =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + p + m_b)), mb);
+      auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+          _mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+      }
+    }
+    return npos;
+  }
+#endif
 #endif
 
   std::string_view m_sub;
