@@ -242,6 +242,24 @@ TEST(Gb18030Codec, EverySequenceDecodesAsIconvDoes) {
   }
 }
 
+// Long valid texts go through the conversions in several pieces, characters
+// of every size falling on the seams.
+TEST(Gb18030Codec, LongTextsConvertAsIconvDoes) {
+  IconvReference encode("GB18030", "UTF-8");
+  IconvReference decode("UTF-8", "GB18030");
+  const std::string pieces[] = {"a",    "\xE7\x9A\x84", "\xC3\xA9",        "\xF0\x9F\x98\x80",
+                                "\r\n", "hello ",       "\xF0\xA0\x82\x87"};
+  std::mt19937 rng(4);
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    while (text.size() < 20000) text += pieces[rng() % std::size(pieces)];
+    const auto gb = utf8ToGb18030(text);
+    ASSERT_EQ(gb, encode.strict(text)) << round;
+    ASSERT_EQ(gb18030ToUtf8(*gb), decode.strict(*gb)) << round;
+    ASSERT_EQ(gb18030ToUtf8(*gb), text) << round;
+  }
+}
+
 // Random mixtures of valid and broken text: strict results, error offsets
 // and lenient results all as iconv's.
 TEST(Gb18030Codec, RandomTextsConvertAsIconvDoes) {
@@ -272,7 +290,9 @@ TEST(Gb18030Codec, RandomTextsConvertAsIconvDoes) {
   std::mt19937 rng(18030);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    for (int k = round % 40; k >= 0; --k) text += pieces[rng() % pieces.size()];
+    // Every fiftieth text is long enough to be converted in several pieces.
+    for (int k = round % 50 == 0 ? 4000 : round % 40; k >= 0; --k)
+      text += pieces[rng() % pieces.size()];
     for (const bool toGb : {true, false}) {
       IconvReference& reference = toGb ? encode : decode;
       std::size_t expectedOffset = 0;

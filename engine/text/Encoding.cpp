@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -96,36 +97,6 @@ std::uint32_t fromRuns(std::uint32_t key, bool byCodePoint) {
   if (key - from >= run.count) return kNoCharacter;
   return (byCodePoint ? run.linear : run.first) + (key - from);
 }
-
-// Output in bounded pieces: a buffer appended to the string as it fills, so
-// that no result is sized for the worst case.
-class Writer {
- public:
-  explicit Writer(std::string& out) : m_out(out) {}
-  ~Writer() { flush(); }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-
-  // Room for one character (at most four bytes).
-  char* room() {
-    if (m_used + 4 > sizeof m_buf) flush();
-    return m_buf + m_used;
-  }
-  void wrote(std::size_t n) { m_used += n; }
-  void append(std::string_view s) {
-    flush();
-    m_out.append(s);
-  }
-  void flush() {
-    m_out.append(m_buf, m_used);
-    m_used = 0;
-  }
-
- private:
-  std::string& m_out;
-  char m_buf[4096];
-  std::size_t m_used = 0;
-};
 
 // The code point of the GB18030 character at in[i] and its size; size 0
 // when no character starts there.
@@ -228,93 +199,101 @@ std::uint32_t utf8CodePoint(std::string_view in, std::size_t i, std::size_t size
   return c;
 }
 
-// The length of the run of ASCII bytes at in[i].
-std::size_t asciiRun(std::string_view in, std::size_t i) {
-  std::size_t j = i;
-  while (j + 8 <= in.size()) {
-    std::uint64_t block;
-    std::memcpy(&block, in.data() + j, sizeof block);
-    if (block & 0x8080808080808080ULL) break;
-    j += 8;
-  }
-  while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
-  return j - i;
-}
-
 // Converts in, appending to out, up to the first character that does not
-// convert; returns its offset (in.size() when there is none). Runs of ASCII
-// are copied whole, and the common characters (two-byte GBK, three-byte
-// UTF-8) take a short path.
+// convert; returns its offset (in.size() when there is none). The input goes
+// in pieces of kPiece bytes, and out grows by twice a piece (no character
+// more than doubles) before each, so that the loop writes through a pointer
+// and no result is sized for the whole text. ASCII and the common characters
+// (two-byte GBK, three-byte UTF-8) take short paths.
+constexpr std::size_t kPiece = 4096;
+
 std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
-  Writer w(out);
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+  std::size_t used = out.size();
   std::size_t i = 0;
   while (i < in.size()) {
-    const unsigned b0 = byte(i);
-    if (b0 < 0x80) {
-      const std::size_t ascii = asciiRun(in, i);
-      w.append(in.substr(i, ascii));
-      i += ascii;
-      continue;
-    }
-    if (b0 >= 0x81 && b0 <= 0xFE && i + 1 < in.size()) {
-      const unsigned b1 = byte(i + 1);
-      if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) {
-        const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
-        if (c >= 0x800 && c < 0x10000) {
-          char* o = w.room();
-          o[0] = static_cast<char>(0xE0 | c >> 12);
-          o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-          o[2] = static_cast<char>(0x80 | (c & 0x3F));
-          w.wrote(3);
-          i += 2;
-          continue;
+    const std::size_t end = std::min(in.size(), i + kPiece);
+    out.resize(used + 2 * (end - i) + 4);
+    char* const start = out.data() + used;
+    char* w = start;
+    while (i < end) {
+      const unsigned b0 = byte(i);
+      if (b0 < 0x80) {
+        *w++ = static_cast<char>(b0);
+        ++i;
+        continue;
+      }
+      if (b0 != 0x80 && b0 != 0xFF && i + 1 < in.size()) {
+        const unsigned b1 = byte(i + 1);
+        if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) {
+          const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
+          if (c >= 0x800 && c < 0x10000) {
+            w[0] = static_cast<char>(0xE0 | c >> 12);
+            w[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            w[2] = static_cast<char>(0x80 | (c & 0x3F));
+            w += 3;
+            i += 2;
+            continue;
+          }
         }
       }
+      const Decoded d = decodeGb18030At(in, i);
+      if (d.size == 0) {
+        out.resize(used + static_cast<std::size_t>(w - start));
+        return i;
+      }
+      w += writeUtf8(d.codePoint, w);
+      i += d.size;
     }
-    const Decoded d = decodeGb18030At(in, i);
-    if (d.size == 0) break;
-    w.wrote(writeUtf8(d.codePoint, w.room()));
-    i += d.size;
+    used += static_cast<std::size_t>(w - start);
+    out.resize(used);
   }
   return i;
 }
 
 std::size_t utf8ToGb18030Into(std::string_view in, std::string& out) {
-  Writer w(out);
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+  std::size_t used = out.size();
   std::size_t i = 0;
   while (i < in.size()) {
-    const unsigned b0 = byte(i);
-    if (b0 < 0x80) {
-      const std::size_t ascii = asciiRun(in, i);
-      w.append(in.substr(i, ascii));
-      i += ascii;
-      continue;
-    }
-    // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
-    // no surrogate.
-    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < in.size()) {
-      const unsigned b1 = byte(i + 1);
-      const unsigned b2 = byte(i + 2);
-      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-        const std::uint32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
-        if (const std::uint16_t code = kEncode2[c]) {
-          char* o = w.room();
-          o[0] = static_cast<char>(code >> 8);
-          o[1] = static_cast<char>(code & 0xFF);
-          w.wrote(2);
-          i += 3;
-          continue;
+    const std::size_t end = std::min(in.size(), i + kPiece);
+    out.resize(used + 2 * (end - i) + 4);
+    char* const start = out.data() + used;
+    char* w = start;
+    while (i < end) {
+      const unsigned b0 = byte(i);
+      if (b0 < 0x80) {
+        *w++ = static_cast<char>(b0);
+        ++i;
+        continue;
+      }
+      // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
+      // no surrogate.
+      if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < in.size()) {
+        const unsigned b1 = byte(i + 1);
+        const unsigned b2 = byte(i + 2);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+          const std::uint32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+          if (const std::uint16_t code = kEncode2[c]) {
+            w[0] = static_cast<char>(code >> 8);
+            w[1] = static_cast<char>(code & 0xFF);
+            w += 2;
+            i += 3;
+            continue;
+          }
         }
       }
+      const std::size_t size = utf8SequenceAt(in, i);
+      const std::size_t written = size == 0 ? 0 : writeGb18030(utf8CodePoint(in, i, size), w);
+      if (written == 0) {
+        out.resize(used + static_cast<std::size_t>(w - start));
+        return i;
+      }
+      w += written;
+      i += size;
     }
-    const std::size_t size = utf8SequenceAt(in, i);
-    if (size == 0) break;
-    const std::size_t written = writeGb18030(utf8CodePoint(in, i, size), w.room());
-    if (written == 0) break;
-    w.wrote(written);
-    i += size;
+    used += static_cast<std::size_t>(w - start);
+    out.resize(used);
   }
   return i;
 }
