@@ -81,6 +81,14 @@ void appendJsonString(std::string& out, std::string_view text) {
       run = ++i;
       continue;
     }
+    // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF (no overlong form, no
+    // surrogate) stand for themselves.
+    if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
     const int size = sequenceAt(text, i);
     if (size > 0) {
       i += static_cast<std::size_t>(size);
