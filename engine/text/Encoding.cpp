@@ -207,6 +207,21 @@ std::uint32_t utf8CodePoint(std::string_view in, std::size_t i, std::size_t size
 // (two-byte GBK, three-byte UTF-8) take short paths.
 constexpr std::size_t kPiece = 4096;
 
+// Copies the run of ASCII at in[i] (before end) to w, eight bytes at a time
+// where it can; returns where the run stops.
+std::size_t copyAscii(std::string_view in, std::size_t i, std::size_t end, char*& w) {
+  while (i + 8 <= end) {
+    std::uint64_t block;
+    std::memcpy(&block, in.data() + i, sizeof block);
+    if (block & 0x8080808080808080ULL) break;
+    std::memcpy(w, &block, sizeof block);
+    w += 8;
+    i += 8;
+  }
+  while (i < end && static_cast<unsigned char>(in[i]) < 0x80) *w++ = in[i++];
+  return i;
+}
+
 std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
   std::size_t used = out.size();
@@ -221,6 +236,7 @@ std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
       if (b0 < 0x80) {
         *w++ = static_cast<char>(b0);
         ++i;
+        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
         continue;
       }
       if (b0 != 0x80 && b0 != 0xFF && i + 1 < in.size()) {
@@ -265,6 +281,7 @@ std::size_t utf8ToGb18030Into(std::string_view in, std::string& out) {
       if (b0 < 0x80) {
         *w++ = static_cast<char>(b0);
         ++i;
+        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
         continue;
       }
       // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
