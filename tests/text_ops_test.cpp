@@ -304,6 +304,19 @@ TEST(ToNumber, Cases) {
   EXPECT_EQ(toNumber("1234567890123456789"), 1234567890123456789.0) << "past the direct path";
 }
 
+TEST(CellValue, KeepsThirteenSignificantDigitsLikeAWrittenCell) {
+  const double values[] = {0,          -0.0, 7,        2.5,    1.0 / 3.0, 20.0 / 9.0,
+                           1e13 + 0.5, 1e12, 1e12 + 1, -1e-17, 0.1 + 0.2, 123456.7890123456};
+  for (const double x : values) {
+    const double expected = toNumber(toText(x));
+    EXPECT_EQ(cellValue(x), expected) << x;
+    EXPECT_EQ(std::signbit(cellValue(x)), std::signbit(expected)) << x;
+  }
+  EXPECT_EQ(cellValue(1.0 / 3.0), 0.3333333333333);
+  EXPECT_NE(cellValue(1.0 / 3.0) * 3, 1.0) << "the rounding is visible in later sums";
+  EXPECT_EQ(cellValue(0.1 + 0.2), 0.3);
+}
+
 TEST(ToInt, TextsAndReals) {
   struct Case {
     std::string t;
@@ -342,6 +355,38 @@ std::string repeat(std::string_view text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
+}
+
+// Searches over texts long enough for the block-wise candidate search, with
+// and without case folding, against a walk over the character steps.
+TEST(FindText, AgreesWithAStepWalkOnLongRandomTexts) {
+  const std::string_view pieces[] = {
+      "a",       "A",    "b",    "B",    "1",    " ",        "@",
+      "`",       "\x81", "\x30", "\xC1", "\xE1", "\xD6\xD0", "\x81\x30\x81\x30",
+      "\x81\x41"};
+  std::mt19937 random(11);
+  const auto model = [](std::string_view t, std::string_view sub, bool fold) {
+    for (std::size_t i = 0; i < t.size(); i += charSize(t, i)) {
+      if (i + sub.size() > t.size()) break;
+      bool same = true;
+      for (std::size_t k = 0; k < sub.size() && same; ++k) {
+        const auto a = static_cast<unsigned char>(t[i + k]);
+        const auto b = static_cast<unsigned char>(sub[k]);
+        same = fold ? foldAscii(a) == foldAscii(b) : a == b;
+      }
+      if (same) return static_cast<int>(i + 1);
+    }
+    return -1;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int k = 20 + round % 150; k > 0; --k) text += pieces[random() % std::size(pieces)];
+    std::string sub;
+    for (int k = 1 + round % 4; k > 0; --k) sub += pieces[random() % std::size(pieces)];
+    for (const bool fold : {false, true})
+      ASSERT_EQ(findText(text, sub, std::nullopt, fold), model(text, sub, fold))
+          << "round " << round << (fold ? ", folded" : "");
+  }
 }
 
 TEST(LongPatterns, FollowTheRulesOfShortOnes) {

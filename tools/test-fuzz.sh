@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev
+abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev libcli11-dev
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in engine_fuzz text_ops_fuzz batch_fuzz; do
+for target in engine_fuzz text_ops_fuzz replacements_fuzz batch_fuzz; do
   mkdir -p "$work/$target"
   if ! ABRIVO_FUZZ_WORKDIR="$work/$target" tools/fuzz.sh "$target" 10 >"$work/$target.log" 2>&1; then
     tail -n 60 "$work/$target.log" >&2

@@ -1,8 +1,9 @@
-#include "cli/JsonLine.h"
+#include "frontend/JsonLine.h"
 
 #include <charconv>
+#include <cstring>
 
-namespace abrivo::cli {
+namespace abrivo::frontend {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -229,36 +230,32 @@ class Reader {
 
   // One UTF-8 character of two or more bytes; the lead byte is at m_pos.
   void readMultiByte() {
-    const auto byte = [this](std::size_t k) {
-      return k < m_t.size() ? static_cast<unsigned char>(m_t[k]) : 0u;
-    };
-    const unsigned lead = byte(m_pos);
-    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-    int size = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      size = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      size = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      size = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
+    std::size_t prefix = 0;
+    const std::size_t size = utf8Sequence(m_t.substr(m_pos), &prefix);
+    if (size == 0) {
+      m_pos += prefix;  // the first byte that fits no sequence
       fail();
     }
-    ++m_pos;
-    for (int i = 1; i < size; ++i) {
-      const unsigned b = byte(m_pos);
-      if (m_pos >= m_t.size() || b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) fail();
-      ++m_pos;
-    }
+    m_pos += size;
   }
 
   void readString() {
     ++m_pos;  // '"'
+    const auto byte = [this](std::size_t k) { return static_cast<unsigned char>(m_t[k]); };
     for (;;) {
+      // Plain ASCII and well-formed three-byte characters (U+1000..U+CFFF,
+      // U+E000..U+FFFF) in a tight loop; everything else below.
+      while (m_pos + 2 < m_t.size()) {
+        const unsigned c = byte(m_pos);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+          ++m_pos;
+        } else if (c >= 0xE1 && c <= 0xEF && c != 0xED && (byte(m_pos + 1) & 0xC0) == 0x80 &&
+                   (byte(m_pos + 2) & 0xC0) == 0x80) {
+          m_pos += 3;
+        } else {
+          break;
+        }
+      }
       if (atEnd()) fail();
       const auto c = static_cast<unsigned char>(m_t[m_pos]);
       if (c == '"') {
@@ -340,12 +337,15 @@ std::string decodeJsonString(std::string_view text) {
   // text holds the quotes; escapes are known to be well formed.
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+  const std::size_t end = text.size() - 1;  // the closing quote
+  for (std::size_t i = 1; i < end; ++i) {
+    // The run up to the next escape goes in whole.
+    const void* escape = std::memchr(text.data() + i, '\\', end - i);
+    const std::size_t at =
+        escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - text.data()) : end;
+    out.append(text, i, at - i);
+    if (at == end) break;
+    i = at;
     const char e = text[++i];
     switch (e) {
       case 'b':
@@ -413,4 +413,32 @@ std::string compactJson(std::string_view text) {
   return out;
 }
 
-}  // namespace abrivo::cli
+std::size_t utf8Sequence(std::string_view text, std::size_t* prefix) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = text.empty() ? 0 : byte(0);
+  if (lead < 0x80) return text.empty() ? 0 : 1;
+  std::size_t size = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    if (i >= text.size() || byte(i) < (i == 1 ? low : 0x80) || byte(i) > (i == 1 ? high : 0xBF)) {
+      size = 0;
+      if (prefix) *prefix = i;
+      return 0;
+    }
+  }
+  if (size == 0 && prefix) *prefix = 0;
+  return size;
+}
+
+}  // namespace abrivo::frontend
