@@ -139,6 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!out.is_object() || out.empty() || out.begin().key() != "id")
     fail("the result is not an object that starts with \"id\"");
   if (out.contains("error") == out.contains("summary")) fail("neither an error nor a summary");
+  if (out.contains("terms")) {
+    for (const Json& term : out["terms"]) {
+      const Json& weight = term["weight"];
+      if (!weight.is_number_integer() || weight.get<std::int64_t>() < 0 ||
+          weight.get<std::int64_t>() > 2147483647)
+        fail("a term weight beyond 0 to 2^31 - 1");
+    }
+  }
 
   Json record;
   if (line.find('\0') != std::string_view::npos) return 0;

@@ -60,17 +60,18 @@ std::string invalidTextMessage(const abrivo::Request& request, const abrivo::Inv
 
 extern "C" {
 
-// Summarises title and article (UTF-8, NUL-terminated) at the length list's
-// index length (-1..3), with the news method when news is non-zero. With
-// progress non-zero, each progress text reaches Module.onProgress. Returns
-// the result as JSON, valid until the next call: the Summary's fields, or
-// {"error": kind, "message": text}.
-EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, const char* article,
+// Summarises title and article (UTF-8 of the given sizes, NUL characters
+// included) at the length list's index length (-1..3), with the news method
+// when news is non-zero. With progress non-zero, each progress text reaches
+// Module.onProgress. Returns the result as JSON, valid until the next call:
+// the Summary's fields, or {"error": kind, "message": text}.
+EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, int titleSize,
+                                                      const char* article, int articleSize,
                                                       int length, int progress, int news) {
   static std::string result;
   abrivo::Request request;
-  request.title = title;
-  request.article = article;
+  request.title.assign(title, static_cast<std::size_t>(titleSize));
+  request.article.assign(article, static_cast<std::size_t>(articleSize));
   request.length = length;
   request.method = news ? abrivo::Method::News : abrivo::Method::Classic;
   if (progress)

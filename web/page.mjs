@@ -4,7 +4,7 @@
 // sentences and the keywords marked.
 import { samples } from "./samples.mjs";
 import { locateSentences, showArticle } from "./sentences.mjs";
-import { decodeTextFile, firstLine } from "./textfile.mjs";
+import { decodeTextFile, firstLine, kMaxFileBytes } from "./textfile.mjs";
 
 const $ = (id) => document.getElementById(id);
 const title = $("标题框");
@@ -239,7 +239,20 @@ function loadSample(n) {
 }
 
 async function openFile(file, target) {
-  const decoded = decodeTextFile(new Uint8Array(await file.arrayBuffer()));
+  // The size first: a file over the limit is refused before it is read (one
+  // of some GB could not even be held).
+  if (file.size > kMaxFileBytes) {
+    status.textContent = `${file.name}：文件有${file.size}字节，大于512MB的上限`;
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    status.textContent = `${file.name}：无法读取文件（${e.message || e.name}）`;
+    return;
+  }
+  const decoded = decodeTextFile(bytes);
   if (decoded.error) {
     status.textContent = file.name + "：" + decoded.error;
     return;

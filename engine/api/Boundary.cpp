@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "news/News.h"
@@ -42,10 +43,43 @@ void checkRange(bool ok, const char* what) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";       // U+2028
+constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
+
+// Valid UTF-8 with U+2028 and U+2029 made line breaks, or nullopt when it
+// holds neither.
+std::optional<std::string> separatorsAsLineBreaks(std::string_view utf8) {
+  if (utf8.find(kLineSeparator) == std::string_view::npos &&
+      utf8.find(kParagraphSeparator) == std::string_view::npos)
+    return std::nullopt;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const std::string_view rest = utf8.substr(i);
+    if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
+      out += '\n';
+      i += 2;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string toEngineText(std::string_view utf8, const char* field) {
   ConversionError error{};
-  const auto gb = utf8ToGb18030(utf8, &error);
+  auto gb = utf8ToGb18030(utf8, &error);
   if (!gb) throw InvalidText(field, error.offset);
+  // The line and paragraph separators are line breaks, as in the window's
+  // boxes, which cannot hold them as characters: every front end gives the
+  // engine the same text. Checked first, so that a fault's offset is that
+  // of the text as given.
+  if (const std::optional<std::string> separated = separatorsAsLineBreaks(utf8))
+    gb = utf8ToGb18030(*separated, &error);
   return toEngineLineBreaks(*gb);
 }
 

@@ -80,8 +80,8 @@ void Engine::rebuildWorkText() {
 }
 
 void Engine::writeStatusLine(Language language) {
-  int n = textLength(controls.内容框);
-  int m = textLength(controls.编辑框1);
+  int n = textSize(controls.内容框);
+  int m = textSize(controls.编辑框1);
   if (language == Language::Chinese) {
     n = floorToInt(n / 2.0);
     m = floorToInt(m / 2.0);

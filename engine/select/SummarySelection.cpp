@@ -6,6 +6,7 @@
 //
 // Tested by tests/select_test.cpp.
 #include <algorithm>
+#include <climits>
 
 #include "Engine.h"
 #include "terms/RowOrdering.h"
@@ -136,12 +137,12 @@ void Engine::selectSummary(Language language) {
     count = std::min(rows, static_cast<int>(summaryLength.value));
   } else {
     const double budget =
-        budgetBytes(summaryLength, controls.组合框1, textLength(controls.内容框), language);
-    std::string chosen;
+        budgetBytes(summaryLength, controls.组合框1, textSize(controls.内容框), language);
+    long long chosen = 0;  // the size of the sentences taken so far
     for (int m = 1; m <= rows; ++m) {
       ++count;
-      chosen += m_sentenceTable.cell(m - 1, 0);
-      if (exceedsBudget(textLength(chosen), budget, language)) {
+      chosen += textSize(m_sentenceTable.cell(m - 1, 0));
+      if (exceedsBudget(static_cast<int>(std::min<long long>(chosen, INT_MAX)), budget, language)) {
         --count;
         break;
       }

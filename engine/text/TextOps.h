@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,12 @@ inline std::size_t charSize(std::string_view t, std::size_t i) {
 }
 
 int textLength(std::string_view t);
+
+// The length that sizes and summary budgets count: textLength, but with a
+// character outside GBK (a four-byte sequence) counted as two bytes, as every
+// other character of the text that is not ASCII. The same as textLength for
+// GBK text.
+int textSize(std::string_view t);
 
 Text concatText(std::string_view a, std::string_view b);
 
@@ -91,6 +98,12 @@ void replaceAll(Text& t, std::string_view find, std::string_view replacement);
 // the very end gives no empty last piece; the empty text gives no pieces.
 TextList splitText(std::string_view t, std::string_view delimiter = ",",
                    std::optional<int> maxPieces = std::nullopt);
+
+// The pieces that splitText(t, delimiter) gives, one at a time and in order,
+// as views into t: none is copied, so a text of many short pieces costs no
+// memory for them.
+void forEachPiece(std::string_view t, std::string_view delimiter,
+                  const std::function<void(std::string_view)>& piece);
 
 Text toText(int n);
 Text toText(double x);  // as "%.13g" writes it

@@ -51,6 +51,9 @@
 // Errors. Text that is not valid UTF-8 throws abrivo::InvalidText, which
 // names the field and the byte offset of the first bad byte. Nothing is
 // ever silently replaced. A NUL byte is dropped, as a text box drops it.
+// Line breaks may be "\n", "\r\n", "\r", U+2028 or U+2029: the last two are
+// line breaks as in the window's boxes, so every front end summarises the
+// same file alike.
 //
 // Progress and cancellation. A long article takes a while (about 90 ms a
 // megabyte). request.progress receives the progress texts the status line
