@@ -3,6 +3,7 @@
 #include <abrivo/abrivo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -244,6 +245,7 @@ struct Window {
   std::size_t nextJob = 0;  // the next slot a worker looks at
   bool inputDone = false;
   bool stop = false;
+  std::atomic<bool> cancelled{false};  // ends the records in flight when the batch stops
   std::string readError;
 
   // Whether a slot waits for a worker; moves nextJob past slots that the
@@ -303,9 +305,11 @@ void work(Window& w, const Options& o) {
     lock.unlock();
     std::optional<std::string> result;
     try {
-      result = processRecordLine(line, lineNumber, o.length);
+      result = processRecordLine(line, lineNumber, o.length, [&w] { return w.cancelled.load(); });
     } catch (const std::bad_alloc&) {
       result = errorLine(kNullId, lineNumber, "out of memory");
+    } catch (const abrivo::Cancelled&) {
+      // The batch is ending; nothing more is written.
     }
     lock.lock();
     // The slot stays in place until it is done, so its number still finds it.
@@ -332,6 +336,7 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
         const std::lock_guard lock(w.mutex);
         w.stop = true;
       }
+      w.cancelled = true;
       w.slotAdded.notify_all();
       w.slotFreed.notify_all();
       reader.stop();
@@ -361,7 +366,8 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
 }  // namespace
 
 std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
-                                             const Length& defaultLength) {
+                                             const Length& defaultLength,
+                                             const std::function<bool()>& cancelled) {
   if (isBlank(line)) return std::nullopt;
   std::string id(kNullId);
   try {
@@ -381,6 +387,7 @@ std::optional<std::string> processRecordLine(std::string_view line, std::size_t 
     abrivo::Request request;
     if (const std::string refused = readRecord(*json, defaultLength, id, request); !refused.empty())
       return errorLine(id, lineNumber, refused);
+    request.cancelled = cancelled;
     try {
       std::string line = "{\"id\":" + id + ",";
       appendSummaryMembers(line, abrivo::summarise(request));

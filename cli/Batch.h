@@ -11,6 +11,7 @@
 // Blank lines are skipped (and counted). Input and output are UTF-8.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,9 +23,11 @@ namespace abrivo::cli {
 
 // The result line for input line number lineNumber, without its newline;
 // nullopt for a blank line. defaultLength applies to records without a
-// length mode.
+// length mode. cancelled, when given, is asked during the run and a true
+// answer ends it with abrivo::Cancelled.
 std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
-                                             const Length& defaultLength = {});
+                                             const Length& defaultLength = {},
+                                             const std::function<bool()>& cancelled = {});
 
 // Reads records line by line until the end of in and writes each result as
 // soon as it and every result before it are made, each line with its newline
