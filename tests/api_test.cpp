@@ -277,6 +277,40 @@ TEST(ApiLength, ValuesAtTheEdgesAreAccepted) {
   }
 }
 
+TEST(ApiLength, InRangeStatesEachModesRange) {
+  using Mode = Length::Mode;
+  const struct {
+    Length length;
+    bool inRange;
+  } table[] = {
+      {{Mode::List, -1}, true},       {{Mode::List, 3}, true},
+      {{Mode::List, 4}, false},       {{Mode::List, -2}, false},
+      {{Mode::List, 1.5}, false},     {{Mode::Chars, 1}, true},
+      {{Mode::Chars, 0}, false},      {{Mode::Chars, INT_MAX}, true},
+      {{Mode::Chars, 1e10}, false},   {{Mode::Sentences, 2.5}, false},
+      {{Mode::Ratio, 100}, true},     {{Mode::Ratio, 0}, false},
+      {{Mode::Ratio, 100.01}, false}, {{Mode::Ratio, std::nan("")}, false},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(row.length.inRange(), row.inRange)
+        << static_cast<int>(row.length.mode) << " " << row.length.value;
+}
+
+TEST(ApiLength, SetLengthReplacesTheModeBefore) {
+  Request request = sampleRequest(1);
+  request.length = 2;
+  request.setLength(Length::sentences(2));
+  EXPECT_EQ(request.length, 0);
+  EXPECT_EQ(request.sentences, 2);
+  request.setLength(Length::ratio(10));
+  EXPECT_EQ(request.sentences, std::nullopt);
+  EXPECT_EQ(request.ratio, 10);
+  request.setLength(Length::list(-1));
+  EXPECT_EQ(request.length, -1);
+  EXPECT_EQ(request.ratio, std::nullopt);
+  EXPECT_NO_THROW(summarise(request));
+}
+
 TEST(ApiLength, CharsOfTheListGiveWhatTheListGives) {
   for (const Case& c : conformanceCases()) {
     for (int index = 0; index <= 3; ++index) {

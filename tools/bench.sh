@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-abrivo_require_packages g++ cmake ninja-build nlohmann-json3-dev libbenchmark-dev time
+abrivo_require_packages g++ cmake ninja-build nlohmann-json3-dev libcli11-dev libbenchmark-dev time
 
 build=build/bench
 cmake --preset bench >/dev/null

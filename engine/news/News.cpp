@@ -108,12 +108,11 @@ double listBudgetBytes(int index, Language language) {
 
 // The byte budget of a length mode other than a sentence count, as the
 // classic method reckons it.
-double budgetBytes(const SummaryLength& length, int listIndex, int articleBytes,
-                   Language language) {
+double budgetBytes(const Length& length, int listIndex, int articleBytes, Language language) {
   switch (length.mode) {
-    case SummaryLength::Mode::Chars:
+    case Length::Mode::Chars:
       return 2 * length.value;
-    case SummaryLength::Mode::Ratio: {
+    case Length::Mode::Ratio: {
       const double unit = language == Language::Chinese ? 2 : 1;
       const double size =
           language == Language::Chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
@@ -320,15 +319,9 @@ std::vector<int> choose(const std::vector<double>& scores, const UnitSets& u, Ch
   return order;
 }
 
-std::string statusLine(std::int64_t article, std::int64_t summary) {
-  return boundary::fromEngineText(std::string(gbk::kStatusOriginal) + std::to_string(article) +
-                                  std::string(gbk::kStatusSummary) + std::to_string(summary) +
-                                  std::string(gbk::kStatusChars));
-}
-
 }  // namespace
 
-Summary summarise(const Request& request, const SummaryLength& length) {
+Summary summarise(const Request& request, const Length& length) {
   const Cancellation cancellation(request);
   // Checked as the classic method checks them: the title first.
   boundary::toEngineText(request.title, "title");
@@ -391,7 +384,7 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   const int articleBytes = textSize(engineArticle);
   std::optional<int> count;
   std::optional<double> budget;
-  if (length.mode == SummaryLength::Mode::Sentences)
+  if (length.mode == Length::Mode::Sentences)
     count = static_cast<int>(length.value);
   else
     budget = budgetBytes(length, request.length, articleBytes, language);
@@ -438,7 +431,8 @@ Summary summarise(const Request& request, const SummaryLength& length) {
   const int summaryBytes = textSize(boundary::toEngineText(summary.summary, "summary"));
   summary.articleSize = chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
-  summary.status = statusLine(summary.articleSize, summary.summarySize);
+  summary.status =
+      boundary::fromEngineText(renderStatusLine(summary.articleSize, summary.summarySize));
   summary.reason = boundary::emptyReason(summary);
   cancellation.stage(chinese, 100);
   cancellation.check();

@@ -456,6 +456,11 @@ double toNumber(std::string_view t) {
   return strtod_l(num.c_str(), nullptr, cLocale);
 }
 
+double cellValue(double x) {
+  if (std::fabs(x) < 1e12 && x == std::floor(x)) return x;  // written and read back whole
+  return toNumber(toText(x));
+}
+
 std::int64_t toWideInt(std::string_view t) {
   FoldedReader in(t);
   while (isSpace(in.peek())) in.next();

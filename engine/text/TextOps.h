@@ -111,6 +111,12 @@ Text toText(double x);  // as "%.13g" writes it
 // The number / integer that t begins with, after folding full-width forms to
 // ASCII; 0 when t begins with none.
 double toNumber(std::string_view t);
+
+// The number a table cell gives back when x is written to it: toNumber of
+// toText(x), so a fraction keeps 13 significant digits. Scores and weights
+// that the classic stages add up pass through cells, and each sum starts
+// from these rounded values.
+double cellValue(double x);
 int toInt(std::string_view t);
 std::int64_t toWideInt(std::string_view t);  // the same in 64 bits
 int toInt(double x);                         // truncated toward zero, clamped to 32 bits

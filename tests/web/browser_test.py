@@ -38,8 +38,7 @@ def cli_result(title, article, length, method="classic"):
         # 3: nothing to summarise, and the result says why.
         assert done.returncode in (0, 3), done.stderr
     result = json.loads(done.stdout)
-    line = result.get("keywordLine", result.get("keyword_line", result["keywords"]))
-    return result["summary"], result["status"], line
+    return result["summary"], result["status"], result["keyword_line"]
 
 
 def shown(browser):
