@@ -1,6 +1,7 @@
 #include "frontend/JsonLine.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace abrivo::frontend {
 namespace {
@@ -240,7 +241,21 @@ class Reader {
 
   void readString() {
     ++m_pos;  // '"'
+    const auto byte = [this](std::size_t k) { return static_cast<unsigned char>(m_t[k]); };
     for (;;) {
+      // Plain ASCII and well-formed three-byte characters (U+1000..U+CFFF,
+      // U+E000..U+FFFF) in a tight loop; everything else below.
+      while (m_pos + 2 < m_t.size()) {
+        const unsigned c = byte(m_pos);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+          ++m_pos;
+        } else if (c >= 0xE1 && c <= 0xEF && c != 0xED && (byte(m_pos + 1) & 0xC0) == 0x80 &&
+                   (byte(m_pos + 2) & 0xC0) == 0x80) {
+          m_pos += 3;
+        } else {
+          break;
+        }
+      }
       if (atEnd()) fail();
       const auto c = static_cast<unsigned char>(m_t[m_pos]);
       if (c == '"') {
@@ -322,12 +337,15 @@ std::string decodeJsonString(std::string_view text) {
   // text holds the quotes; escapes are known to be well formed.
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+  const std::size_t end = text.size() - 1;  // the closing quote
+  for (std::size_t i = 1; i < end; ++i) {
+    // The run up to the next escape goes in whole.
+    const void* escape = std::memchr(text.data() + i, '\\', end - i);
+    const std::size_t at =
+        escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - text.data()) : end;
+    out.append(text, i, at - i);
+    if (at == end) break;
+    i = at;
     const char e = text[++i];
     switch (e) {
       case 'b':

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/JsonEscape.h"
 #include "frontend/JsonLine.h"
 
 namespace abrivo::frontend {
@@ -70,60 +71,6 @@ void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
 void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
   member(out, "line", static_cast<std::int64_t>(line));
   member(out, "error", message);
-}
-
-void appendJsonString(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x80) {
-      std::size_t prefix = 0;
-      const std::size_t n = utf8Sequence(utf8.substr(i), &prefix);
-      if (n == 0) {  // one U+FFFD for the bytes that could begin a sequence
-        out += "\xEF\xBF\xBD";
-        i += std::max<std::size_t>(prefix, 1);
-      } else {
-        out.append(utf8, i, n);
-        i += n;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-    ++i;
-  }
-  out += '"';
 }
 
 void JsonText::separate() {

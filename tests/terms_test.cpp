@@ -1,7 +1,9 @@
 // Term stages of both languages, the character array and row ordering.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 
 #include "abrivo/internal/Engine.h"
 #include "abrivo/internal/Stages.h"
@@ -9,6 +11,7 @@
 #include "abrivo/internal/terms/EnglishTerms.h"
 #include "abrivo/internal/terms/RowOrdering.h"
 #include "reference/CharArray.h"
+#include "abrivo/internal/text/TextOps.h"
 #include "support/Gbk.h"
 
 namespace abrivo {
@@ -127,6 +130,66 @@ TEST(StripSuffix, FirstMatchingRuleOnly) {
   };
   for (const auto& [word, stem] : cases) EXPECT_EQ(stripSuffix(word), stem) << word;
   EXPECT_EQ(stripSuffix("\xB5s"), "\xB5s") << "an s that is a second byte is no suffix";
+}
+
+// The rule as the search functions state it: the last occurrence of the
+// suffix on a character step ends the word. Random words of suffix pieces,
+// lead bytes and digits (four-byte sequences) must strip the same way.
+TEST(StripSuffix, SameAsLastOccurrenceAtTheEnd) {
+  const std::pair<std::string_view, std::string_view> rules[] = {
+      {"ness", ""}, {"less", ""}, {"ies", "y"}, {"ly", ""}, {"ing", ""}, {"s", ""}};
+  const auto plain = [&](const std::string& word) {
+    const int length = textLength(word);
+    for (const auto& [suffix, replacement] : rules) {
+      const int stem = length - textLength(suffix);
+      if (stem >= 0 && findTextReverse(word, suffix) == stem + 1)
+        return concatText(leftText(word, stem), replacement);
+    }
+    return word;
+  };
+  const std::string pieces[] = {"s",
+                                "ness",
+                                "le",
+                                "ss",
+                                "ies",
+                                "i",
+                                "ly",
+                                "ing",
+                                "n",
+                                "g",
+                                "\xB5",
+                                "\x81",
+                                "0",
+                                "\x81"
+                                "0",
+                                "x"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 5000; ++round) {
+    std::string word;
+    for (int k = round % 7; k > 0; --k) word += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(stripSuffix(word), plain(word)) << word;
+  }
+}
+
+// Enough distinct words for the table to grow many times.
+TEST(CountRepeats, ManyDistinctWordsAsAPlainMapCounts) {
+  std::mt19937 rng(9);
+  std::vector<std::string> words;
+  for (int k = 0; k < 20000; ++k)
+    words.push_back(k % 97 == 0 ? "" : "w" + std::to_string(rng() % 3000));
+  std::vector<std::string> order;
+  std::map<std::string, int> seen;
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
+    if (seen.emplace(word, -1).second) order.push_back(word);
+    ++seen[word];
+  }
+  const auto counts = countRepeats(words);
+  ASSERT_EQ(counts.size(), order.size());
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    ASSERT_EQ(counts[k].word, order[k]);
+    ASSERT_EQ(counts[k].repeats, seen[order[k]]);
+  }
 }
 
 TEST(CountRepeats, FirstOccurrenceOrderExactBytes) {

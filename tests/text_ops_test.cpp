@@ -357,6 +357,38 @@ std::string repeat(std::string_view text, int times) {
   return out;
 }
 
+// Searches over texts long enough for the block-wise candidate search, with
+// and without case folding, against a walk over the character steps.
+TEST(FindText, AgreesWithAStepWalkOnLongRandomTexts) {
+  const std::string_view pieces[] = {
+      "a",       "A",    "b",    "B",    "1",    " ",        "@",
+      "`",       "\x81", "\x30", "\xC1", "\xE1", "\xD6\xD0", "\x81\x30\x81\x30",
+      "\x81\x41"};
+  std::mt19937 random(11);
+  const auto model = [](std::string_view t, std::string_view sub, bool fold) {
+    for (std::size_t i = 0; i < t.size(); i += charSize(t, i)) {
+      if (i + sub.size() > t.size()) break;
+      bool same = true;
+      for (std::size_t k = 0; k < sub.size() && same; ++k) {
+        const auto a = static_cast<unsigned char>(t[i + k]);
+        const auto b = static_cast<unsigned char>(sub[k]);
+        same = fold ? foldAscii(a) == foldAscii(b) : a == b;
+      }
+      if (same) return static_cast<int>(i + 1);
+    }
+    return -1;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int k = 20 + round % 150; k > 0; --k) text += pieces[random() % std::size(pieces)];
+    std::string sub;
+    for (int k = 1 + round % 4; k > 0; --k) sub += pieces[random() % std::size(pieces)];
+    for (const bool fold : {false, true})
+      ASSERT_EQ(findText(text, sub, std::nullopt, fold), model(text, sub, fold))
+          << "round " << round << (fold ? ", folded" : "");
+  }
+}
+
 TEST(LongPatterns, FollowTheRulesOfShortOnes) {
   const std::string zhong = gbk("中");  // D6 D0
   const std::string word = "abcdefghijklmnopqrst";

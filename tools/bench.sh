@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Measures the engine: builds the "bench" preset (a release build with the
 # benchmarks in build/bench), runs them (one thread), measures the peak
-# memory of abrivo-cli on generated 10 MiB texts of several shapes and
-# prints the results against the performance targets as Markdown tables.
+# memory of abrivo-cli on generated 10 MiB texts of several shapes, the cost
+# of each stage of a run, and batch throughput, and prints the results
+# against the performance targets as Markdown tables. With --baseline, the
+# same abrivo-cli measures run alternately on a baseline build and this one
+# (bench/compare_bench.py): per-article cost, records per second with -j 1
+# and -j 2, MiB per second and memory per input byte on 1 and 10 MiB, and
+# start-up.
 #
 #   tools/bench.sh                          # everything
+#   tools/bench.sh --baseline OLD/build/release/cli/abrivo-cli
 #   tools/bench.sh --benchmark_filter=zh_   # further arguments go to engine_bench
 set -euo pipefail
 cd "$(dirname "$0")/.."
+baseline=""
+if [ "${1:-}" = "--baseline" ]; then
+  baseline=$(realpath "$2")
+  shift 2
+fi
 source tools/deps.sh
 abrivo_require_packages g++ cmake ninja-build nlohmann-json3-dev libcli11-dev libbenchmark-dev time
 
@@ -115,7 +126,7 @@ for bench in sample2 zh_1MiB zh_10MiB en_1MiB en_10MiB; do
 done
 for entry in "${shapes[@]}"; do
   label=${entry%%|*}
-  row "abrivo-cli peak memory, $label 10 MiB" "$(perByte "$label")" B/B "<=" 40
+  row "abrivo-cli peak memory, $label 10 MiB" "$(perByte "$label")" B/B "<=" 20
 done
 
 # == Batch throughput: records per second of abrivo-cli --jsonl (-j 1, -j 2)
@@ -135,3 +146,34 @@ echo "== Batch throughput (load average before: $(cut -d' ' -f1-3 /proc/loadavg)
 echo
 PYTHONPATH="$PWD/$build/python" /usr/bin/python3 bench/batch_bench.py --cli "$build/cli/abrivo-cli" \
   zh="$corpus/zh-10000x4KiB.jsonl" en="$corpus/en-10000x4KiB.jsonl"
+
+# == What each stage of a run costs: 1,000 records of each corpus, and one
+# generated Chinese text of 1 MiB.
+echo
+echo "== Stage costs (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
+for lang in zh en; do
+  head -n 1000 "$corpus/$lang-10000x4KiB.jsonl" >"$corpus/$lang-1000x4KiB.jsonl"
+  echo
+  echo "$lang, 4 KiB records:"
+  echo
+  "$build/bench/stage-bench" "$corpus/$lang-1000x4KiB.jsonl" 3
+done
+"$build/bench/make-text" zh 1048576 "$texts/zh-1MiB-utf8.txt"
+echo
+echo "zh, one text of 1 MiB:"
+echo
+"$build/bench/stage-bench" --text "$texts/zh-1MiB-utf8.txt" 3
+
+# == Before and after: the baseline abrivo-cli against this one, alternately.
+if [ -n "$baseline" ]; then
+  for lang in zh en; do
+    "$build/bench/make-text" "$lang" 1048576 "$texts/$lang-1MiB.txt" -e gbk
+  done
+  echo
+  echo "== Before (--baseline) and after (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
+  echo
+  /usr/bin/python3 bench/compare_bench.py --before "$baseline" --after "$build/cli/abrivo-cli" \
+    --corpus zh="$corpus/zh-1000x4KiB.jsonl" --corpus en="$corpus/en-1000x4KiB.jsonl" \
+    --text "zh 1 MiB=$texts/zh-1MiB.txt" --text "zh 10 MiB=$texts/zh-10MiB.txt" \
+    --text "en 1 MiB=$texts/en-1MiB.txt" --text "en 10 MiB=$texts/en-10MiB.txt" --rounds 5
+fi

@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs one of them.
 #
 # Usage: tools/fuzz.sh TARGET [SECONDS] [LIBFUZZER_OPTION...]
-#   TARGET   engine_fuzz, text_ops_fuzz or batch_fuzz
+#   TARGET   engine_fuzz, text_ops_fuzz, replacements_fuzz or batch_fuzz
 #   SECONDS  how long to run (default 600)
 #
 # New inputs collect in build/fuzz/corpus/TARGET (ABRIVO_FUZZ_WORKDIR sets
@@ -15,10 +15,10 @@ cd "$(dirname "$0")/.."
 source tools/deps.sh
 abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev libcli11-dev
 
-usage="usage: tools/fuzz.sh engine_fuzz|text_ops_fuzz|batch_fuzz [SECONDS] [LIBFUZZER_OPTION...]"
+usage="usage: tools/fuzz.sh engine_fuzz|text_ops_fuzz|replacements_fuzz|batch_fuzz [SECONDS] [LIBFUZZER_OPTION...]"
 target=${1:-}
 case "$target" in
-  engine_fuzz | text_ops_fuzz | batch_fuzz) ;;
+  engine_fuzz | text_ops_fuzz | replacements_fuzz | batch_fuzz) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 seconds=${2:-600}

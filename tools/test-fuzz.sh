@@ -12,7 +12,7 @@ cmake --build --preset fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in engine_fuzz text_ops_fuzz batch_fuzz; do
+for target in engine_fuzz text_ops_fuzz replacements_fuzz batch_fuzz; do
   mkdir -p "$work/$target"
   if ! ABRIVO_FUZZ_WORKDIR="$work/$target" tools/fuzz.sh "$target" 10 >"$work/$target.log" 2>&1; then
     tail -n 60 "$work/$target.log" >&2

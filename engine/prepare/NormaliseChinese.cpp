@@ -4,6 +4,7 @@
 //
 // Tested by tests/normalise_test.cpp.
 #include "Engine.h"
+#include "prepare/StepLists.h"
 #include "text/Replacements.h"
 
 namespace abrivo {
@@ -46,8 +47,10 @@ constexpr Replacement kChineseSteps[] = {
 
 }  // namespace
 
+const std::span<const Replacement> steps::kChineseNormalisation(kChineseSteps);
+
 void Engine::normaliseChinese() {
-  applyReplacements(m_workText, kChineseSteps, [this] { processEvents(); });
+  applyReplacements(m_workText, steps::kChineseNormalisation, [this] { processEvents(); });
 }
 
 }  // namespace abrivo

@@ -4,6 +4,7 @@
 //
 // Tested by tests/normalise_test.cpp.
 #include "Engine.h"
+#include "prepare/StepLists.h"
 #include "text/Replacements.h"
 
 namespace abrivo {
@@ -36,8 +37,10 @@ constexpr Replacement kEnglishSteps[] = {
 
 }  // namespace
 
+const std::span<const Replacement> steps::kEnglishNormalisation(kEnglishSteps);
+
 void Engine::normaliseEnglish() {
-  applyReplacements(m_workText, kEnglishSteps, [this] { processEvents(); });
+  applyReplacements(m_workText, steps::kEnglishNormalisation, [this] { processEvents(); });
 }
 
 }  // namespace abrivo

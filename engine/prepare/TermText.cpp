@@ -4,6 +4,7 @@
 //
 // Tested by tests/term_text_test.cpp.
 #include "Engine.h"
+#include "prepare/StepLists.h"
 #include "text/Replacements.h"
 
 namespace abrivo {
@@ -86,18 +87,18 @@ constexpr Replacement kEnglishLastSteps[] = {{" if ", " "}};
 
 }  // namespace
 
+const std::array<std::span<const Replacement>, 7> steps::kChineseTermText = {
+    kChineseLeadSteps, kPunctuationSteps, kChineseMiddleSteps, kDigitSteps,
+    kTwoSpaces,        kTwoSpaces,        kParticleSteps};
+const std::array<std::span<const Replacement>, 6> steps::kEnglishTermText = {
+    kEnglishWordSteps, kDigitSteps, kTwoSpaces, kTwoSpaces, kTwoSpaces, kEnglishLastSteps};
+
 void Engine::prepareChineseTermText() {
-  applyReplacements(m_workText,
-                    {kChineseLeadSteps, kPunctuationSteps, kChineseMiddleSteps, kDigitSteps,
-                     kTwoSpaces, kTwoSpaces, kParticleSteps},
-                    [this] { processEvents(); });
+  applyReplacements(m_workText, steps::kChineseTermText, [this] { processEvents(); });
 }
 
 void Engine::prepareEnglishTermText() {
-  applyReplacements(
-      m_workText,
-      {kEnglishWordSteps, kDigitSteps, kTwoSpaces, kTwoSpaces, kTwoSpaces, kEnglishLastSteps},
-      [this] { processEvents(); });
+  applyReplacements(m_workText, steps::kEnglishTermText, [this] { processEvents(); });
 }
 
 }  // namespace abrivo

@@ -12,6 +12,8 @@ namespace abrivo {
 // Strips the first of "ness", "less", "ies" (→ "y"), "ly", "ing", "s" that
 // the word ends with, exactly and on a character boundary.
 std::string stripSuffix(std::string_view word);
+// The same, on the word itself.
+void stripSuffixInPlace(std::string& word);
 
 struct WordCount {
   std::string word;

@@ -248,7 +248,9 @@ struct SubstringHash {
   }
 };
 
-constexpr std::size_t kFilterBits = std::size_t{1} << 22;
+// The filter has about 32 bits a term, between these bounds.
+constexpr std::size_t kMinFilterBits = std::size_t{1} << 10;
+constexpr std::size_t kMaxFilterBits = std::size_t{1} << 22;
 
 // Which term texts hold which, ASCII case folded. Terms that fold to one text
 // form a group; inside[g] lists every group whose text the text of group g
@@ -285,9 +287,11 @@ Containment findContainment(const std::vector<TermRow>& rows, EventPump& pump) {
   }
   // Most substrings of a term are no term: a bit per hash value turns them
   // away before the table is asked.
-  std::vector<bool> mayBeTerm(kFilterBits);
-  for (const auto& entry : groupByText)
-    mayBeTerm[SubstringHash{}(entry.first) & (kFilterBits - 1)] = true;
+  std::size_t filterBits = kMinFilterBits;
+  while (filterBits < kMaxFilterBits && filterBits < 32 * folded.size()) filterBits *= 2;
+  const std::size_t filterMask = filterBits - 1;
+  std::vector<bool> mayBeTerm(filterBits);
+  for (const auto& entry : groupByText) mayBeTerm[SubstringHash{}(entry.first) & filterMask] = true;
 
   const int groups = static_cast<int>(folded.size());
   result.inside.resize(folded.size());
@@ -305,7 +309,7 @@ Containment findContainment(const std::vector<TermRow>& rows, EventPump& pump) {
       for (std::size_t e = s + 1; e < boundaries.size(); ++e) {
         for (std::size_t i = boundaries[e - 1]; i < boundaries[e]; ++i)
           hash = SubstringHash::step(hash, outer[i]);
-        if (!mayBeTerm[hash & (kFilterBits - 1)]) continue;
+        if (!mayBeTerm[hash & filterMask]) continue;
         const auto found = groupByText.find(
             std::string_view(outer).substr(boundaries[s], boundaries[e] - boundaries[s]));
         if (found == groupByText.end() || seenIn[static_cast<std::size_t>(found->second)] == g)

@@ -9,9 +9,14 @@
 namespace abrivo {
 
 CharIndex::CharIndex(std::string_view t) : text(t) {
-  offsets.reserve(t.size() / 2 + 2);
-  codes.reserve(t.size() / 2 + 1);
-  blocked.reserve(t.size() / 2 + 1);
+  // At most one character a byte below 0x80 and one a pair of the others:
+  // the vectors are sized once, to within the few four-byte characters.
+  std::size_t ascii = 0;
+  for (const char c : t) ascii += static_cast<unsigned char>(c) < 0x80;
+  const std::size_t most = ascii + (t.size() - ascii + 1) / 2;
+  offsets.reserve(most + 1);
+  codes.reserve(most);
+  blocked.reserve(most);
   for (std::size_t i = 0; i < t.size();) {
     const std::size_t n = charSize(t, i);
     const auto b0 = static_cast<unsigned char>(t[i]);

@@ -3,7 +3,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace abrivo {
 namespace {
@@ -57,16 +61,278 @@ std::optional<std::string> convertStrict(const char* to, const char* from, std::
   return std::nullopt;
 }
 
-// Converts what decodes; every undecodable byte becomes the encoded
-// replacement character.
-std::string convertLenient(const char* to, const char* from, std::string_view in,
-                           std::string_view replacement) {
-  Converter c(to, from);
+// --- The GB18030 codec, from tables that the build takes from iconv ------
+
+struct FourByteRun {
+  std::uint32_t first;   // code point
+  std::uint32_t linear;  // its four-byte index
+  std::uint32_t count;
+};
+struct SupplementaryCode {
+  std::uint32_t codePoint;
+  std::uint16_t code;
+};
+
+#include "Gb18030Tables.inc"
+
+constexpr std::uint32_t kSupplementaryStart = 189000;  // the index of 0x90308130
+constexpr std::uint32_t kNoCharacter = 0xFFFFFFFF;
+
+// The four-byte index of a BMP code point (byCodePoint), or the code point
+// of a four-byte index below kSupplementaryStart; kNoCharacter for none.
+std::uint32_t fromRuns(std::uint32_t key, bool byCodePoint) {
+  const FourByteRun* runs = byCodePoint ? kRunsByCodePoint : kRunsByLinear;
+  std::size_t low = 0;
+  std::size_t high = byCodePoint ? std::size(kRunsByCodePoint) : std::size(kRunsByLinear);
+  while (low < high) {  // the last run that starts at or before key
+    const std::size_t mid = (low + high) / 2;
+    if ((byCodePoint ? runs[mid].first : runs[mid].linear) <= key)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low == 0) return kNoCharacter;
+  const FourByteRun& run = runs[low - 1];
+  const std::uint32_t from = byCodePoint ? run.first : run.linear;
+  if (key - from >= run.count) return kNoCharacter;
+  return (byCodePoint ? run.linear : run.first) + (key - from);
+}
+
+// The code point of the GB18030 character at in[i] and its size; size 0
+// when no character starts there.
+struct Decoded {
+  std::uint32_t codePoint;
+  std::size_t size;
+};
+Decoded decodeGb18030At(std::string_view in, std::size_t i) {
+  const auto byte = [&](std::size_t k) {
+    return static_cast<unsigned>(static_cast<unsigned char>(in[k]));
+  };
+  const unsigned b0 = byte(i);
+  if (b0 < 0x80) return {b0, 1};
+  if (b0 == 0x80 || b0 == 0xFF || i + 1 >= in.size()) return {0, 0};
+  const unsigned b1 = byte(i + 1);
+  if (b1 >= 0x30 && b1 <= 0x39) {
+    if (i + 3 >= in.size()) return {0, 0};
+    const unsigned b2 = byte(i + 2);
+    const unsigned b3 = byte(i + 3);
+    if (b2 < 0x81 || b2 > 0xFE || b3 < 0x30 || b3 > 0x39) return {0, 0};
+    const std::uint32_t linear =
+        (((b0 - 0x81) * 10 + (b1 - 0x30)) * 126 + (b2 - 0x81)) * 10 + (b3 - 0x30);
+    if (linear >= kSupplementaryStart) {
+      if (linear - kSupplementaryStart >= 0x100000) return {0, 0};
+      return {0x10000 + linear - kSupplementaryStart, 4};
+    }
+    const std::uint32_t c = fromRuns(linear, false);
+    return c == kNoCharacter ? Decoded{0, 0} : Decoded{c, 4};
+  }
+  if (b1 < 0x40 || b1 == 0x7F || b1 == 0xFF) return {0, 0};
+  const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
+  return c == 0 ? Decoded{0, 0} : Decoded{c, 2};
+}
+
+std::size_t writeUtf8(std::uint32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | c >> 6);
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | c >> 12);
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | c >> 18);
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+// The GB18030 bytes of code point c written to out; 0 when it has none.
+std::size_t writeGb18030(std::uint32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  std::uint32_t linear;
+  if (c <= 0xFFFF) {
+    if (const std::uint16_t code = kEncode2[c]) {
+      out[0] = static_cast<char>(code >> 8);
+      out[1] = static_cast<char>(code & 0xFF);
+      return 2;
+    }
+    linear = fromRuns(c, true);
+    if (linear == kNoCharacter) return 0;
+  } else {
+    for (const SupplementaryCode& two : kTwoByteSupplementary) {
+      if (two.codePoint == c) {
+        out[0] = static_cast<char>(two.code >> 8);
+        out[1] = static_cast<char>(two.code & 0xFF);
+        return 2;
+      }
+    }
+    linear = kSupplementaryStart + (c - 0x10000);
+  }
+  out[3] = static_cast<char>(0x30 + linear % 10);
+  linear /= 10;
+  out[2] = static_cast<char>(0x81 + linear % 126);
+  linear /= 126;
+  out[1] = static_cast<char>(0x30 + linear % 10);
+  out[0] = static_cast<char>(0x81 + linear / 10);
+  return 4;
+}
+
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i);
+
+// The code point of the valid UTF-8 sequence of size bytes at in[i].
+std::uint32_t utf8CodePoint(std::string_view in, std::size_t i, std::size_t size) {
+  constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  std::uint32_t c = static_cast<unsigned char>(in[i]) & kLeadMask[size];
+  for (std::size_t k = 1; k < size; ++k)
+    c = (c << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+  return c;
+}
+
+// Converts in, appending to out, up to the first character that does not
+// convert; returns its offset (in.size() when there is none). The input goes
+// in pieces of kPiece bytes, and out grows by twice a piece (no character
+// more than doubles) before each, so that the loop writes through a pointer
+// and no result is sized for the whole text. ASCII and the common characters
+// (two-byte GBK, three-byte UTF-8) take short paths.
+constexpr std::size_t kPiece = 4096;
+
+// Copies the run of ASCII at in[i] (before end) to w, eight bytes at a time
+// where it can; returns where the run stops.
+std::size_t copyAscii(std::string_view in, std::size_t i, std::size_t end, char*& w) {
+  while (i + 8 <= end) {
+    std::uint64_t block;
+    std::memcpy(&block, in.data() + i, sizeof block);
+    if (block & 0x8080808080808080ULL) break;
+    std::memcpy(w, &block, sizeof block);
+    w += 8;
+    i += 8;
+  }
+  while (i < end && static_cast<unsigned char>(in[i]) < 0x80) *w++ = in[i++];
+  return i;
+}
+
+std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+  std::size_t used = out.size();
+  std::size_t i = 0;
+  while (i < in.size()) {
+    const std::size_t end = std::min(in.size(), i + kPiece);
+    out.resize(used + 2 * (end - i) + 4);
+    char* const start = out.data() + used;
+    char* w = start;
+    while (i < end) {
+      const unsigned b0 = byte(i);
+      if (b0 < 0x80) {
+        *w++ = static_cast<char>(b0);
+        ++i;
+        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
+        continue;
+      }
+      if (b0 != 0x80 && b0 != 0xFF && i + 1 < in.size()) {
+        const unsigned b1 = byte(i + 1);
+        if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) {
+          const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
+          if (c >= 0x800 && c < 0x10000) {
+            w[0] = static_cast<char>(0xE0 | c >> 12);
+            w[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            w[2] = static_cast<char>(0x80 | (c & 0x3F));
+            w += 3;
+            i += 2;
+            continue;
+          }
+        }
+      }
+      const Decoded d = decodeGb18030At(in, i);
+      if (d.size == 0) {
+        out.resize(used + static_cast<std::size_t>(w - start));
+        return i;
+      }
+      w += writeUtf8(d.codePoint, w);
+      i += d.size;
+    }
+    used += static_cast<std::size_t>(w - start);
+    out.resize(used);
+  }
+  return i;
+}
+
+std::size_t utf8ToGb18030Into(std::string_view in, std::string& out) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+  std::size_t used = out.size();
+  std::size_t i = 0;
+  while (i < in.size()) {
+    const std::size_t end = std::min(in.size(), i + kPiece);
+    out.resize(used + 2 * (end - i) + 4);
+    char* const start = out.data() + used;
+    char* w = start;
+    while (i < end) {
+      const unsigned b0 = byte(i);
+      if (b0 < 0x80) {
+        *w++ = static_cast<char>(b0);
+        ++i;
+        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
+        continue;
+      }
+      // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
+      // no surrogate.
+      if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < in.size()) {
+        const unsigned b1 = byte(i + 1);
+        const unsigned b2 = byte(i + 2);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+          const std::uint32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+          if (const std::uint16_t code = kEncode2[c]) {
+            w[0] = static_cast<char>(code >> 8);
+            w[1] = static_cast<char>(code & 0xFF);
+            w += 2;
+            i += 3;
+            continue;
+          }
+        }
+      }
+      const std::size_t size = utf8SequenceAt(in, i);
+      const std::size_t written = size == 0 ? 0 : writeGb18030(utf8CodePoint(in, i, size), w);
+      if (written == 0) {
+        out.resize(used + static_cast<std::size_t>(w - start));
+        return i;
+      }
+      w += written;
+      i += size;
+    }
+    used += static_cast<std::size_t>(w - start);
+    out.resize(used);
+  }
+  return i;
+}
+
+using Into = std::size_t (*)(std::string_view, std::string&);
+
+std::optional<std::string> codecStrict(Into into, std::string_view in, ConversionError* error) {
   std::string out;
   out.reserve(in.size() + in.size() / 2);
-  if (!c.ok()) return out;
+  const std::size_t done = into(in, out);
+  if (done == in.size()) return out;
+  if (error) error->offset = done;
+  return std::nullopt;
+}
+
+// Converts what converts; every byte that does not becomes the encoded
+// replacement character.
+std::string codecLenient(Into into, std::string_view in, std::string_view replacement) {
+  std::string out;
+  out.reserve(in.size() + in.size() / 2);
   while (!in.empty()) {
-    const std::size_t done = c.convert(in, out);
+    const std::size_t done = into(in, out);
     if (done >= in.size()) break;
     out.append(replacement);
     in.remove_prefix(done + 1);
@@ -77,18 +343,18 @@ std::string convertLenient(const char* to, const char* from, std::string_view in
 }  // namespace
 
 std::optional<std::string> utf8ToGb18030(std::string_view utf8, ConversionError* error) {
-  return convertStrict("GB18030", "UTF-8", utf8, error);
+  return codecStrict(utf8ToGb18030Into, utf8, error);
 }
 
 std::optional<std::string> gb18030ToUtf8(std::string_view gb, ConversionError* error) {
-  return convertStrict("UTF-8", "GB18030", gb, error);
+  return codecStrict(gb18030ToUtf8Into, gb, error);
 }
 
 bool isValidGbk(std::string_view text, ConversionError* error) {
   // iconv's GBK takes a few single bytes of 0x80 and above (0x80 as the euro
   // sign), which the engine would step over as the lead byte of a two-byte
   // character. Only ASCII and lead byte 0x81..0xFE with a trail byte of
-  // 0x40..0xFE other than 0x7F are let through to iconv.
+  // 0x40..0xFE other than 0x7F can be GBK.
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -100,20 +366,31 @@ bool isValidGbk(std::string_view text, ConversionError* error) {
     if (lead == 0x80 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) break;
     i += 2;
   }
-  ConversionError converted{};
-  const bool valid = convertStrict("UTF-8", "GBK", text.substr(0, i), &converted).has_value();
-  if (valid && i == text.size()) return true;
-  if (error) error->offset = valid ? i : converted.offset;
+  // Of those, the pairs that GBK has.
+  for (std::size_t k = 0; k < i;) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    if (lead < 0x80) {
+      ++k;
+      continue;
+    }
+    if (!kGbk2[(lead - 0x81) * 191 + (static_cast<unsigned char>(text[k + 1]) - 0x40)]) {
+      i = k;
+      break;
+    }
+    k += 2;
+  }
+  if (i == text.size()) return true;
+  if (error) error->offset = i;
   return false;
 }
 
 std::string gb18030ToUtf8Lenient(std::string_view gb) {
-  return convertLenient("UTF-8", "GB18030", gb, kReplacementUtf8);
+  return codecLenient(gb18030ToUtf8Into, gb, kReplacementUtf8);
 }
 
 std::string utf8ToGb18030Lenient(std::string_view utf8) {
-  static const std::string replacement = *utf8ToGb18030(kReplacementUtf8);
-  return convertLenient("GB18030", "UTF-8", utf8, replacement);
+  constexpr std::string_view kReplacementGb18030 = "\x84\x31\xA4\x37";  // U+FFFD
+  return codecLenient(utf8ToGb18030Into, utf8, kReplacementGb18030);
 }
 
 }  // namespace abrivo

@@ -26,6 +26,9 @@ bool ideographsOutnumberLetters(std::string_view gb) {
   // do so, and only then is the text decoded to tell ideographs apart.
   std::size_t letters = 0, wide = 0;
   for (std::size_t i = 0; i < gb.size();) {
+    // The rest of the text, were it all wide characters, could add at most
+    // half its bytes (rounded up) to them: past that the answer is known.
+    if (i % 64 == 0 && letters >= wide + (gb.size() - i + 1) / 2) return false;
     const auto lead = static_cast<unsigned char>(gb[i]);
     if (lead < 0x80) {
       letters += isAsciiLetter(lead);

@@ -2,6 +2,7 @@
 #include "text/TextOps.h"
 
 #include <locale.h>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -10,13 +11,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+#endif
+
 namespace abrivo {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
 bool matchesAt(std::string_view t, std::size_t i, std::string_view sub, bool foldCase) {
-  if (!foldCase) return std::memcmp(t.data() + i, sub.data(), sub.size()) == 0;
+  if (!foldCase) {
+    if (sub.size() > 16) return std::memcmp(t.data() + i, sub.data(), sub.size()) == 0;
+    for (std::size_t k = 0; k < sub.size(); ++k)
+      if (t[i + k] != sub[k]) return false;
+    return true;
+  }
   for (std::size_t k = 0; k < sub.size(); ++k) {
     if (foldAscii(static_cast<unsigned char>(t[i + k])) !=
         foldAscii(static_cast<unsigned char>(sub[k])))
@@ -46,12 +59,26 @@ std::size_t stepTo(std::string_view t, std::size_t i, std::size_t j) {
 // other than a digit always ends a character (a digit may be the second byte
 // of a four-byte sequence), and from a step, bytes of 0x80 or more form
 // two-byte characters in pairs; so the parity of the run of such bytes just
-// before j tells whether j is a step. Where a digit bounds the run, the
-// steps are walked instead.
+// before j tells whether j is a step. A digit just before the run ends a
+// character too, unless it is the second byte of a four-byte sequence whose
+// fourth byte is a digit: that needs the run to be one byte followed by a
+// digit at j, or empty. Only then are the steps walked instead.
 std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   const auto high = [t](std::size_t k) { return static_cast<unsigned char>(t[k]) >= 0x80; };
   std::size_t p = j;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; the sign bits show where the last low byte is.
+  while (p >= i + 16) {
+    const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + p - 16));
+    const auto low = ~static_cast<unsigned>(_mm_movemask_epi8(block)) & 0xFFFFu;
+    if (low != 0) {
+      p = p - 16 + static_cast<std::size_t>(32 - __builtin_clz(low));
+      break;
+    }
+    p -= 16;
+  }
+#endif
   while (p >= i + 8) {
     std::uint64_t block;
     std::memcpy(&block, t.data() + p - 8, sizeof block);
@@ -59,57 +86,215 @@ std::size_t stepAt(std::string_view t, std::size_t i, std::size_t j) {
     p -= 8;
   }
   while (p > i && high(p - 1)) --p;
-  if (p > i && t[p - 1] >= '0' && t[p - 1] <= '9') return stepTo(t, i, j);
+  const auto digit = [t](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
+  if (p > i && digit(p - 1) && (p == j || (p + 1 == j && j < t.size() && digit(j))))
+    return stepTo(t, i, j);
   if ((j - p) % 2 == 0) return j;
   return j - 1 + charSize(t, j - 1);
 }
 
-bool hasAsciiLetter(std::string_view s) {
-  for (const char c : s)
-    if (foldAscii(static_cast<unsigned char>(c)) >= 'a' &&
-        foldAscii(static_cast<unsigned char>(c)) <= 'z')
-      return true;
-  return false;
-}
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the processor has AVX2, for the wider candidate search.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
 
-// Index of the first match of sub (non-empty) that starts on a character step
-// at or after i, where i itself is the start of a step; npos when none. The
-// bytes are found first (memchr for the first byte, or a scan for it in either
-// case) and only then are the character steps walked up to them, so a match
-// inside a character is skipped. Each candidate compares up to sub.size() bytes, so
-// this is for short patterns.
-std::size_t nextShortMatch(std::string_view t, std::size_t i, std::string_view sub, bool foldCase) {
-  const std::size_t n = t.size();
-  const std::size_t m = sub.size();
-  // Folding changes nothing for a pattern without ASCII letters.
-  if (!foldCase || !hasAsciiLetter(sub)) {
-    std::size_t p = i;
-    while (p + m <= n) {
-      const void* hit = std::memchr(t.data() + p, sub[0], n - m + 1 - p);
-      if (!hit) return npos;
-      const auto j = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
-      if (std::memcmp(t.data() + j + 1, sub.data() + 1, m - 1) != 0) {
-        p = j + 1;
-        continue;
+// How often a byte turns up in news text, roughly: the search for a pattern
+// looks for its two least common bytes first.
+constexpr std::array<std::uint8_t, 256> kCommonness = [] {
+  std::array<std::uint8_t, 256> rank{};
+  for (int c = 0; c < 256; ++c) rank[c] = c >= 0x80 ? 3 : (c >= 'a' && c <= 'z') ? 4 : 2;
+  for (const char c : std::string_view("etaoinshr")) rank[static_cast<unsigned char>(c)] = 6;
+  rank[0xA1] = rank[0xA3] = 8;  // lead bytes of GBK punctuation
+  rank[' '] = 9;
+  return rank;
+}();
+
+// Byte-exact occurrences of a pattern, wherever they start. A pattern of two
+// or more bytes is looked for by the two bytes of it that are least common,
+// sixteen starts at a time where SSE2 is there.
+class OccurrenceFinder {
+ public:
+  OccurrenceFinder(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
+    // The least common position in m_a, the next in m_b (m_a again for a
+    // pattern of one byte).
+    unsigned rankA = 256, rankB = 256;
+    for (std::size_t k = 0; k < sub.size(); ++k) {
+      const unsigned rank = kCommonness[static_cast<unsigned char>(sub[k])];
+      if (rank < rankA) {
+        m_b = m_a;
+        rankB = rankA;
+        m_a = k;
+        rankA = rank;
+      } else if (rank < rankB) {
+        m_b = k;
+        rankB = rank;
       }
-      i = stepAt(t, i, j);
-      if (i == j) return j;
-      p = i;
+    }
+    if (sub.size() == 1) m_b = m_a;
+    // Folding: a letter is compared with bit 0x20 set on both sides, which
+    // finds both cases (and a few other bytes, turned away by the full
+    // comparison).
+    const auto anchor = [&](std::size_t k, char& value, char& mask) {
+      const auto raw = static_cast<unsigned char>(sub[k]);
+      const unsigned char c = m_fold ? foldAscii(raw) : raw;
+      mask = m_fold && c >= 'a' && c <= 'z' ? 0x20 : 0;
+      value = static_cast<char>(c | static_cast<unsigned char>(mask));
+    };
+    anchor(m_a, m_va, m_ma);
+    anchor(m_b, m_vb, m_mb);
+  }
+
+  // The first start at or after p where sub occurs; npos when none.
+  std::size_t next(std::string_view t, std::size_t p) const {
+    const std::size_t m = m_sub.size();
+    const std::size_t n = t.size();
+    if (p + m > n) return npos;
+    const char* d = t.data();
+    if (m == 1 && m_ma == 0) {
+      const void* hit = std::memchr(d + p, m_sub[0], n - p);
+      return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : npos;
+    }
+    const std::size_t last = n - m;  // the last possible start
+#if defined(__SSE2__)
+    if (last - p >= 15) return (m_ma | m_mb) ? scan<true>(t, p, last) : scan<false>(t, p, last);
+#endif
+    if (m_ma == 0) {
+      while (p <= last) {
+        const void* hit = std::memchr(d + p + m_a, m_va, last + 1 - p);
+        if (!hit) return npos;
+        const std::size_t j = static_cast<std::size_t>(static_cast<const char*>(hit) - d) - m_a;
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+        p = j + 1;
+      }
+      return npos;
+    }
+    for (; p <= last; ++p) {
+      if ((d[p + m_a] | m_ma) == m_va && (d[p + m_b] | m_mb) == m_vb &&
+          matchesAt(t, p, m_sub, m_fold))
+        return p;
     }
     return npos;
   }
-  const unsigned char first = foldAscii(static_cast<unsigned char>(sub[0]));
+
+ private:
+#if defined(__SSE2__)
+  // Sixteen starts at a time from p (at least sixteen before last); the last
+  // block overlaps the one before it, its starts already seen masked off.
+  template <bool kMasked>
+  std::size_t scan(std::string_view t, std::size_t p, std::size_t last) const {
+    const char* d = t.data();
+    const __m128i va = _mm_set1_epi8(m_va);
+    const __m128i vb = _mm_set1_epi8(m_vb);
+    const __m128i ma = _mm_set1_epi8(m_ma);
+    const __m128i mb = _mm_set1_epi8(m_mb);
+    const auto candidates = [&](std::size_t q) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q + m_a));
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q + m_b));
+      if constexpr (kMasked) {
+        x = _mm_or_si128(x, ma);
+        y = _mm_or_si128(y, mb);
+      }
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && last - p >= 31) {
+      const std::size_t found = scanAvx2(t, p, last, kMasked);
+      if (found != npos) return found;
+    }
+#endif
+    for (; p + 15 < last; p += 16) {
+      for (unsigned mask = candidates(p); mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+      }
+    }
+    const std::size_t q = last - 15;
+    for (unsigned mask = candidates(q) & (~0u << (p - q)); mask != 0; mask &= mask - 1) {
+      const std::size_t j = q + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matchesAt(t, j, m_sub, m_fold)) return j;
+    }
+    return npos;
+  }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The same thirty-two starts at a time, where the processor has AVX2.
+  // Returns the first occurrence, or npos with p moved to the first start
+  // not yet looked at.
+  __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view t, std::size_t& p,
+                                                       std::size_t last, bool masked) const {
+    const char* d = t.data();
+    const __m256i va = _mm256_set1_epi8(m_va);
+    const __m256i vb = _mm256_set1_epi8(m_vb);
+    const __m256i ma = _mm256_set1_epi8(masked ? m_ma : 0);
+    const __m256i mb = _mm256_set1_epi8(masked ? m_mb : 0);
+    for (; p + 31 < last; p += 32) {
+      const __m256i x =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + p + m_a)), ma);
+      const __m256i y =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + p + m_b)), mb);
+      auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+          _mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t j = p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (matchesAt(t, j, m_sub, m_fold)) return j;
+      }
+    }
+    return npos;
+  }
+#endif
+#endif
+
+  std::string_view m_sub;
+  bool m_fold;
+  std::size_t m_a = 0;  // the positions in sub searched for first
+  std::size_t m_b = 0;
+  char m_va = 0, m_ma = 0;  // their bytes and masks (see above)
+  char m_vb = 0, m_mb = 0;
+};
+
+// The first occurrence that starts on a step at or after i, a step.
+std::size_t nextStepMatch(std::string_view t, std::size_t i, const OccurrenceFinder& finder) {
+  for (std::size_t p = i;;) {
+    const std::size_t j = finder.next(t, p);
+    if (j == npos) return npos;
+    i = stepAt(t, i, j);
+    if (i == j) return j;
+    p = i;
+  }
+}
+
+// The first exact match of sub (non-empty) that starts on a step at or
+// after i, a step; npos when none. memchr finds the first byte, which suits
+// the many searches of short texts for a few bytes.
+std::size_t nextExactMatch(std::string_view t, std::size_t i, std::string_view sub) {
+  const std::size_t n = t.size();
+  const std::size_t m = sub.size();
   std::size_t p = i;
   while (p + m <= n) {
-    if (foldAscii(static_cast<unsigned char>(t[p])) != first) {
-      ++p;
+    const void* hit = std::memchr(t.data() + p, sub[0], n - m + 1 - p);
+    if (!hit) return npos;
+    const auto j = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+    if (std::memcmp(t.data() + j + 1, sub.data() + 1, m - 1) != 0) {
+      p = j + 1;
       continue;
     }
-    i = stepAt(t, i, p);
-    if (i == p && matchesAt(t, p, sub, true)) return p;
-    p = i == p ? p + 1 : i;
+    i = stepAt(t, i, j);
+    if (i == j) return j;
+    p = i;
   }
   return npos;
+}
+
+bool hasAsciiLetter(std::string_view s) {
+  for (const char c : s) {
+    const unsigned char f = foldAscii(static_cast<unsigned char>(c));
+    if (f >= 'a' && f <= 'z') return true;
+  }
+  return false;
 }
 
 // Patterns up to this many bytes are compared in place at every step, which
@@ -123,6 +308,8 @@ constexpr std::size_t kShortPattern = 16;
 class Matcher {
  public:
   Matcher(std::string_view sub, bool foldCase) : m_sub(sub), m_fold(foldCase) {
+    // Folding changes nothing for a pattern without ASCII letters.
+    if (sub.size() <= kShortPattern && foldCase && hasAsciiLetter(sub)) m_finder.emplace(sub, true);
     if (sub.size() <= kShortPattern) return;
     m_pattern.reserve(sub.size());
     for (const char c : sub) m_pattern.push_back(static_cast<char>(byte(c)));
@@ -137,7 +324,8 @@ class Matcher {
 
   // The first match at a step at or after i (i being a step); npos when none.
   std::size_t first(std::string_view t, std::size_t i) const {
-    if (m_border.empty()) return nextShortMatch(t, i, m_sub, m_fold);
+    if (m_finder) return nextStepMatch(t, i, *m_finder);
+    if (m_border.empty()) return nextExactMatch(t, i, m_sub);
     return scan(t, i, false);
   }
 
@@ -180,7 +368,8 @@ class Matcher {
 
   std::string_view m_sub;
   bool m_fold;
-  std::string m_pattern;  // folded when m_fold; only for long patterns
+  std::optional<OccurrenceFinder> m_finder;  // for short patterns with case folded
+  std::string m_pattern;                     // folded when m_fold; only for long patterns
   std::vector<std::size_t> m_border;
 };
 
@@ -366,6 +555,47 @@ void replaceAll(Text& t, std::string_view find, std::string_view replacement) {
   const Matcher matcher(find, false);
   const std::size_t i = matcher.first(t, 0);
   if (i != npos) t = replaceFrom(t, i, matcher, find, replacement, -1);
+}
+
+void replaceAllFast(Text& t, std::string_view find, std::string_view replacement, Text& scratch) {
+  if (t.empty() || find.empty()) return;
+  const OccurrenceFinder finder(find, false);
+  std::size_t i = nextStepMatch(t, 0, finder);
+  if (i == npos) return;
+  const std::size_t n = t.size();
+  const std::size_t m = find.size();
+  std::size_t copied = 0;
+  if (replacement.size() <= m) {
+    // Writing never overtakes reading: the search and the step walk only
+    // look at bytes from `copied` on.
+    char* d = t.data();
+    std::size_t w = 0;
+    while (i != npos) {
+      if (w != copied) std::memmove(d + w, d + copied, i - copied);
+      w += i - copied;
+      if (!replacement.empty()) std::memcpy(d + w, replacement.data(), replacement.size());
+      w += replacement.size();
+      copied = i + m;
+      i = nextStepMatch(t, copied, finder);
+    }
+    std::memmove(d + w, d + copied, n - copied);
+    t.resize(w + n - copied);
+    return;
+  }
+  scratch.clear();
+  scratch.reserve(n + n / 4);
+  while (i != npos) {
+    scratch.append(t, copied, i - copied);
+    scratch.append(replacement);
+    copied = i + m;
+    i = nextStepMatch(t, copied, finder);
+  }
+  scratch.append(t, copied, n - copied);
+  t.swap(scratch);
+}
+
+std::size_t stepFrom(std::string_view t, std::size_t i, std::size_t j) {
+  return stepTo(t, i, j);
 }
 
 TextList splitText(std::string_view t, std::string_view delimiter, std::optional<int> maxPieces) {

@@ -94,6 +94,16 @@ Text replaceText(std::string_view t, std::string_view find, std::string_view rep
 // arguments, without copying t when find does not occur in it.
 void replaceAll(Text& t, std::string_view find, std::string_view replacement);
 
+// The same result as replaceAll, found faster: candidates are searched for
+// by two of the pattern's bytes at once, and a replacement no longer than
+// find is written in place. scratch is a buffer the caller keeps across
+// calls, so that a growing replacement rarely allocates.
+void replaceAllFast(Text& t, std::string_view find, std::string_view replacement, Text& scratch);
+
+// The first character step at or after byte j of t, walking from i, which
+// is a step (0 always is).
+std::size_t stepFrom(std::string_view t, std::size_t i, std::size_t j);
+
 // Pieces between occurrences of the delimiter (exact bytes). A delimiter at
 // the very end gives no empty last piece; the empty text gives no pieces.
 TextList splitText(std::string_view t, std::string_view delimiter = ",",

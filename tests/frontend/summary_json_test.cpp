@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/JsonEscape.h"
 #include "frontend/SummaryJson.h"
 
 namespace abrivo::frontend {
