@@ -59,7 +59,7 @@ std::optional<std::string> separatorsAsLineBreaks(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const std::string_view rest = utf8.substr(i);
     if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
-      out += '\n';
+      out += "\r\n";  // a break of its own, never joined to a CR before it
       i += 2;
     } else {
       out += utf8[i];
