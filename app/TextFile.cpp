@@ -1,10 +1,16 @@
 // Tested by tests/gui/text_file_test.cpp.
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,6 +57,28 @@ QString neitherReason(std::string_view bytes, std::size_t badUtf8) {
       .arg((gbFurther ? gbError.offset : badUtf8) + 1);
 }
 
+// Why a file of this kind is not opened, or saved over; empty for a regular
+// file. A named pipe would hold the window until another program writes to
+// it, and a device may never end.
+QString notRegularReason(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return QStringLiteral("这是一个文件夹，不是文件。");
+  if (S_ISFIFO(mode))
+    return QStringLiteral(
+        "这是一个命名管道，不是普通文件：读写它要等另一个程序在另一端接上，"
+        "窗口会一直停着，所以不用它。");
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return QStringLiteral(
+        "这是一个设备，不是普通文件：它的内容可能没有尽头，也不能整个换掉，"
+        "所以不用它。");
+  if (S_ISSOCK(mode)) return QStringLiteral("这是一个套接字，不是普通文件，所以不用它。");
+  return QStringLiteral("这不是普通文件，所以不用它。");
+}
+
+QString systemReason(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
 }  // namespace
 
 TextFile decodeTextFile(QByteArrayView bytes) {
@@ -81,20 +109,39 @@ TextFile decodeTextFile(QByteArrayView bytes) {
 }
 
 TextFile readTextFile(const QString& path, qint64 maxBytes) {
-  const QFileInfo info(path);
-  if (info.isDir()) return refused(QStringLiteral("这是一个文件夹，不是文件。"));
   const auto tooLarge = [&](qint64 size) {
     return refused(QStringLiteral("文件有 %1 字节，超过了 %2 MB 的上限。")
                        .arg(size)
                        .arg(maxBytes / (1024 * 1024)));
   };
-  if (info.exists() && info.size() > maxBytes) return tooLarge(info.size());
+  // Opened without waiting (a named pipe would wait for a writer) and looked
+  // at before anything is read: only a regular file is read.
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return refused(QStringLiteral("无法读取文件：%1").arg(systemReason(errno)));
+  struct stat info = {};
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return refused(QStringLiteral("无法读取文件：%1").arg(systemReason(error)));
+  }
+  if (const QString reason = notRegularReason(info.st_mode); !reason.isEmpty()) {
+    ::close(fd);
+    return refused(reason);
+  }
+  if (info.st_size > maxBytes) {
+    ::close(fd);
+    return tooLarge(info.st_size);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     return refused(QStringLiteral("无法读取文件：%1").arg(file.errorString()));
-  // Read one byte past the limit: a file that grew since it was measured, or
-  // one that has no size (a pipe), is refused just the same.
+  }
+  // Read one byte past the limit: a file that grew since it was measured is
+  // refused just the same.
   const QByteArray bytes = file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError)
     return refused(QStringLiteral("无法读取文件：%1").arg(file.errorString()));
@@ -115,6 +162,12 @@ QByteArray encodeText(const QString& text, SaveEncoding encoding) {
 }
 
 QString saveFileAtomically(const QString& path, const QByteArray& bytes) {
+  // The new file replaces the old one by renaming: what is there must be a
+  // regular file, never a device or a named pipe that others rely on.
+  struct stat info = {};
+  if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+    if (const QString reason = notRegularReason(info.st_mode); !reason.isEmpty()) return reason;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (file.write(bytes) != bytes.size()) {

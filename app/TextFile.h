@@ -6,8 +6,9 @@
 //   2. else UTF-8, when every byte sequence is valid UTF-8,
 //   3. else GB18030 (and so GBK), when every byte sequence is valid there.
 // Every check is strict: a file that is none of these, that holds a NUL
-// character, or that is larger than kMaxTextFileBytes is refused with a
-// reason for the user, and nothing is loaded. The bytes are read as
+// character, that is larger than kMaxTextFileBytes or that is not a regular
+// file (a folder, a named pipe, a device) is refused with a reason for the
+// user, and nothing is loaded. The bytes are read as
 // abrivo-cli reads them by default (decodeAutomatically), so a file gives
 // the same summary in both.
 //
@@ -36,7 +37,8 @@ struct TextFile {
 // The text of bytes read from a file.
 TextFile decodeTextFile(QByteArrayView bytes);
 
-// Reads and decodes the file at path; refuses files larger than maxBytes.
+// Reads and decodes the file at path; refuses files larger than maxBytes, and
+// anything but a regular file before reading it or waiting for it.
 TextFile readTextFile(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
 // The text up to its first line break.
@@ -48,8 +50,10 @@ enum class SaveEncoding { Utf8, Gb18030 };
 QByteArray encodeText(const QString& text, SaveEncoding encoding);
 
 // Writes bytes to a temporary file beside path and renames it to path, so a
-// failed write leaves an existing file as it was. Returns the reason of a
-// failure, or an empty string.
+// failed write leaves an existing file as it was. A path that holds
+// something other than a regular file (a device, a named pipe, a folder) is
+// refused, never replaced. Returns the reason of a failure, or an empty
+// string.
 QString saveFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace abrivo

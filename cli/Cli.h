@@ -21,7 +21,6 @@ inline constexpr int kExitNothingToSummarise = 3;  // single mode: no summary, a
 // plus the signal's number, 130 or 143.)
 inline constexpr int kExitInterruptedMidLine = 4;
 
-std::string helpText();
 std::string versionText();
 
 // args are the arguments after the program name; returns the exit status.

@@ -1,6 +1,5 @@
-// The byte boundary of abrivo-cli: reading files and standard input, turning
-// the user's encoding into UTF-8 for the library and UTF-8 results into the
-// output encoding.
+// How abrivo-cli reads its input: whole files and standard input up to
+// --max-bytes, and standard input as a stream that --jsonl -j can stop.
 #pragma once
 
 #include <array>
@@ -11,28 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "abrivo/internal/text/Encoding.h"
 #include "cli/Options.h"
 
 namespace abrivo::cli {
-
-// "UTF-8", "GBK", "GB18030" or "Big5-HKSCS", for messages.
-std::string_view encodingName(Encoding encoding);
-
-// Input bytes in the given encoding as UTF-8, checked strictly, or nullopt
-// and why not (a message without the input's name, e.g. "not valid GBK at
-// byte 7"). UTF-8 drops a leading byte order mark; Auto reads a byte order
-// mark (UTF-8, UTF-16LE, UTF-16BE), else UTF-8, else GB18030. Line breaks
-// are left alone.
-std::optional<std::string> decodeInput(std::string bytes, Encoding encoding, std::string* whyNot);
-
-// UTF-8 output in the output encoding, or nullopt and why not: the first
-// character the encoding lacks, by its code point. Never replaces one. With
-// jsonEscapes (utf8 is JSON, whose non-ASCII characters are all inside
-// strings) such a character is written as a \u escape instead, which JSON
-// reads as the same character.
-std::optional<std::string> encodeOutput(std::string_view utf8, Encoding encoding,
-                                        std::string* whyNot, bool jsonEscapes = false);
 
 struct ReadResult {
   std::string bytes;

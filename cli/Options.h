@@ -10,29 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "abrivo/internal/text/Encoding.h"
+
 namespace abrivo::cli {
 
 // The largest article, headline or record read, unless --max-bytes says.
 inline constexpr std::size_t kDefaultMaxBytes = std::size_t{64} << 20;
 
-// Auto: a byte order mark, else UTF-8, else GB18030. Big5 is Big5-HKSCS.
-enum class Encoding { Auto, Utf8, Gbk, Gb18030, Big5 };
 enum class Format { Text, Json };
-
-// The length of a summary: the length list's index, or one of the other
-// modes, which then leave index at 0 (see abrivo::Request).
-struct Length {
-  int index = 0;                 // -1..3
-  std::optional<int> chars;      // at most N Chinese characters, 2N bytes of English
-  std::optional<int> sentences;  // the N best sentences
-  std::optional<double> ratio;   // at most P % of the article
-  // How the sentences are chosen (--method, a record's "method"); it
-  // travels with the length, which a record may also override.
-  abrivo::Method method = abrivo::Method::Classic;
-};
-
-// The method a name gives: "classic" or "news".
-std::optional<abrivo::Method> parseMethod(std::string_view text);
 
 struct Options {
   bool help = false;
@@ -41,10 +26,14 @@ struct Options {
   std::optional<std::string> file;  // the article; none or "-" for standard input
   std::optional<std::string> title;
   std::optional<std::string> titleFile;
-  Length length;
+  abrivo::Length length;  // -l 0 unless a length option says otherwise
+  // How the sentences are chosen (--method); a record's "method" may choose
+  // otherwise for that record.
+  abrivo::Method method = abrivo::Method::Classic;
   int sample = 0;  // 1..3, or 0 for none
-  Encoding encoding = Encoding::Auto;
-  Encoding outputEncoding = Encoding::Utf8;  // never Auto
+  // The input's encoding; none: a byte order mark, else UTF-8, else GB18030.
+  std::optional<Charset> encoding;
+  Charset outputEncoding = Charset::Utf8;
   Format format = Format::Text;
   std::size_t maxBytes = kDefaultMaxBytes;  // --max-bytes
   int jobs = 1;                             // --jobs: worker threads of --jsonl, 0 for all cores
@@ -57,6 +46,9 @@ struct ParsedOptions {
 
 // Parses the arguments that follow the program name.
 ParsedOptions parseOptions(std::span<const std::string_view> args);
+
+// The text of --help, made from the same declarations as the parser.
+std::string helpText();
 
 // The length index a text names: an integer from -1 to 3, nothing else.
 std::optional<int> parseLength(std::string_view text);

@@ -19,12 +19,12 @@
 #include <string_view>
 
 #include "cli/Batch.h"
-#include "cli/JsonLine.h"
+#include "frontend/JsonLine.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-using abrivo::cli::JsonKind;
+using abrivo::frontend::JsonKind;
 
 void fail(const char* what) {
   std::fprintf(stderr, "batch_fuzz: %s\n", what);
@@ -75,8 +75,9 @@ bool isGoodRecord(const Json& record) {
 // a NUL byte for the end of its input, where JSON allows none; the reader
 // refuses nesting deeper than 512 levels.
 void compareReaders(std::string_view line) {
-  abrivo::cli::JsonLineError error;
-  const std::optional<abrivo::cli::JsonLine> mine = abrivo::cli::parseJsonLine(line, &error);
+  abrivo::frontend::JsonLineError error;
+  const std::optional<abrivo::frontend::JsonLine> mine =
+      abrivo::frontend::parseJsonLine(line, &error);
   if (line.find('\0') != std::string_view::npos) {
     if (mine) fail("the reader took a NUL byte");
     return;
@@ -101,8 +102,9 @@ void compareReaders(std::string_view line) {
       keys.insert(member.key);
       const auto found = theirs.find(member.key);
       if (found == theirs.end()) fail("a key decoded differently");
-      if (abrivo::cli::findMember(*mine, member.key) == &member &&
-          member.kind == JsonKind::String && abrivo::cli::decodeJsonString(member.text) != *found)
+      if (abrivo::frontend::findMember(*mine, member.key) == &member &&
+          member.kind == JsonKind::String &&
+          abrivo::frontend::decodeJsonString(member.text) != *found)
         fail("a string decoded differently");
     }
     if (keys.size() != theirs.size()) fail("the records have different keys");
@@ -116,9 +118,8 @@ void compareReaders(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const bool blank = line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-  abrivo::cli::Length length;
-  length.index = 1;
-  const std::optional<std::string> result = abrivo::cli::processRecordLine(line, 1, length);
+  const std::optional<std::string> result =
+      abrivo::cli::processRecordLine(line, 1, {abrivo::Length::list(1)});
   if (blank != !result.has_value()) fail("a blank line gave a result, or another line none");
   if (!result) return 0;
   if (result->find_first_of("\r\n") != std::string::npos) fail("the result is not one line");
@@ -136,6 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!out.is_object() || out.empty() || out.begin().key() != "id")
     fail("the result is not an object that starts with \"id\"");
   if (out.contains("error") == out.contains("summary")) fail("neither an error nor a summary");
+  if (out.contains("terms")) {
+    for (const Json& term : out["terms"]) {
+      const Json& weight = term["weight"];
+      if (!weight.is_number_integer() || weight.get<std::int64_t>() < 0 ||
+          weight.get<std::int64_t>() > 2147483647)
+        fail("a term weight beyond 0 to 2^31 - 1");
+    }
+  }
 
   Json record;
   if (line.find('\0') != std::string_view::npos) return 0;

@@ -141,8 +141,8 @@ void checkCuts(std::string_view t, int n) {
     if (i + charSize(t, i) > t.size()) fail("charSize reaches past the end");
 }
 
-// What the engine's bytes give back: line breaks of every kind as "\n" and
-// no NUL bytes.
+// What the engine's bytes give back: line breaks of every kind (U+2028 and
+// U+2029 among them) as "\n" and no NUL bytes.
 std::string tidied(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -150,6 +150,12 @@ std::string tidied(std::string_view utf8) {
     if (utf8[i] == '\r') {
       out += '\n';
       if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+      continue;
+    }
+    const std::string_view rest = utf8.substr(i);
+    if (rest.starts_with("\u2028") || rest.starts_with("\u2029")) {  // line breaks too
+      out += '\n';
+      i += 2;
       continue;
     }
     out += utf8[i];

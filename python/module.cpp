@@ -1,25 +1,26 @@
-// abrivo._abrivo: the Python binding of abrivo::summarise, kept thin. It
-// checks and converts the arguments, releases the GIL while the engine runs
-// and turns the results into Python objects. summarise_many runs records on
-// C++ worker threads that never touch a Python object; the thread that
-// iterates reads the records and builds the result dicts.
+// abrivo._abrivo: the Python binding of abrivo::summarise. It checks and
+// converts the arguments, releases the GIL while the engine runs and turns
+// the results into Python objects. What the command line shares comes from
+// the front-end core (frontend/): the record rules, the in-order runner that
+// summarise_many's worker threads take records from, and the shape of a
+// result, which PyValues builds as dicts.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <abrivo/abrivo.h>
 
-#include <atomic>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
+
+#include "frontend/InOrderRunner.h"
+#include "frontend/Record.h"
+#include "frontend/SummaryJson.h"
 
 namespace py = pybind11;
 
@@ -103,16 +104,9 @@ void setLength(abrivo::Request& request, py::handle length, py::handle chars, py
   }
 }
 
-// The method a name gives: "classic" or "news"; nullopt for another.
-std::optional<abrivo::Method> methodNamed(std::string_view name) {
-  if (name == "classic") return abrivo::Method::Classic;
-  if (name == "news") return abrivo::Method::News;
-  return std::nullopt;
-}
-
 abrivo::Method methodArgument(py::handle method) {
   if (!PyUnicode_Check(method.ptr())) typeError("method", "a str", method);
-  const std::optional<abrivo::Method> m = methodNamed(utf8Of(method));
+  const std::optional<abrivo::Method> m = abrivo::frontend::methodNamed(utf8Of(method));
   if (!m)
     throw py::value_error("method must be \"classic\" or \"news\", not " +
                           std::string(py::repr(method)));
@@ -126,17 +120,6 @@ py::object languageOf(const abrivo::Summary& summary) {
   return py::str(*summary.language == abrivo::Language::Chinese ? "zh" : "en");
 }
 
-// The keys of the result dicts, made once: a result holds a few hundred
-// of them, and building results is what the thread that iterates
-// summarise_many spends its time on.
-struct Keys {
-  py::str language{"language"}, summary{"summary"}, reason{"reason"}, keywords{"keywords"},
-      keywordLine{"keyword_line"}, status{"status"}, sizes{"sizes"}, article{"article"},
-      terms{"terms"}, term{"term"}, weight{"weight"}, sentences{"sentences"}, text{"text"},
-      rank{"rank"}, position{"position"}, selected{"selected"};
-};
-const Keys* keys = nullptr;  // set at import; never freed
-
 // A new reference from the C API; null (out of memory) raises.
 template <typename T>
 T checked(PyObject* object) {
@@ -144,61 +127,56 @@ T checked(PyObject* object) {
   return py::reinterpret_steal<T>(object);
 }
 
-py::str text(const std::string& utf8) {
-  return checked<py::str>(PyUnicode_DecodeUTF8(utf8.data(), py::ssize_t(utf8.size()), "replace"));
-}
+// Python values from the calls of a ValueWriter: the shape of a summary
+// (frontend/SummaryJson.h) as dicts and lists. The keys are made once each:
+// a result holds a few hundred of them, and building results is what the
+// thread that iterates summarise_many spends its time on.
+class PyValues final : public abrivo::frontend::ValueWriter {
+ public:
+  // The members written first go into dict.
+  explicit PyValues(py::dict dict) { m_open.push_back(std::move(dict)); }
 
-py::int_ integer(long long value) {
-  return checked<py::int_>(PyLong_FromLongLong(value));
-}
-
-void set(py::dict& dict, const py::str& key, py::handle value) {
-  if (!value || PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) != 0)
-    throw py::error_already_set();
-}
-
-// The fields of abrivo-cli's JSON object, in its order, added to result.
-void addFields(py::dict& result, const abrivo::Summary& summary) {
-  const Keys& k = *keys;
-  set(result, k.language, languageOf(summary));
-  set(result, k.summary, text(summary.summary));
-  // Only a run without a summary says why, as in abrivo-cli's JSON.
-  if (!summary.reason.empty()) set(result, k.reason, text(summary.reason));
-  py::list keywords(summary.keywords.size());
-  for (std::size_t i = 0; i < summary.keywords.size(); ++i)
-    PyList_SET_ITEM(keywords.ptr(), py::ssize_t(i), text(summary.keywords[i]).release().ptr());
-  set(result, k.keywords, keywords);
-  set(result, k.keywordLine, text(summary.keywordLine));
-  set(result, k.status, text(summary.status));
-  py::dict sizes;
-  set(sizes, k.article, integer(summary.articleSize));
-  set(sizes, k.summary, integer(summary.summarySize));
-  set(result, k.sizes, sizes);
-
-  py::list terms(summary.terms.size());
-  for (std::size_t i = 0; i < summary.terms.size(); ++i) {
-    py::dict row;
-    set(row, k.term, text(summary.terms[i].term));
-    set(row, k.weight, integer(summary.terms[i].weight));
-    PyList_SET_ITEM(terms.ptr(), py::ssize_t(i), row.release().ptr());
+  void beginObject() override { open(py::dict()); }
+  void endObject() override { m_open.pop_back(); }
+  void beginArray() override { open(py::list()); }
+  void endArray() override { m_open.pop_back(); }
+  void key(std::string_view name) override { m_key = keyNamed(name); }
+  void string(std::string_view utf8) override {
+    add(checked<py::str>(PyUnicode_DecodeUTF8(utf8.data(), py::ssize_t(utf8.size()), "replace")));
   }
-  set(result, k.terms, terms);
-  py::list sentences(summary.sentences.size());
-  for (std::size_t i = 0; i < summary.sentences.size(); ++i) {
-    const abrivo::Sentence& sentence = summary.sentences[i];
-    py::dict row;
-    set(row, k.text, text(sentence.text));
-    set(row, k.rank, integer(sentence.rank));
-    set(row, k.position, integer(sentence.position));
-    set(row, k.selected, py::bool_(sentence.selected));
-    PyList_SET_ITEM(sentences.ptr(), py::ssize_t(i), row.release().ptr());
+  void integer(std::int64_t value) override { add(checked<py::int_>(PyLong_FromLongLong(value))); }
+  void boolean(bool value) override { add(py::bool_(value)); }
+  void null() override { add(py::none()); }
+
+ private:
+  // The key for a name; the names are string literals of the writer.
+  static py::handle keyNamed(std::string_view name) {
+    static auto* const made = new std::unordered_map<std::string_view, py::object>;  // never freed
+    py::object& key = (*made)[name];
+    if (!key) key = py::str(name.data(), name.size());
+    return key;
   }
-  set(result, k.sentences, sentences);
-}
+
+  void open(py::object container) {
+    add(container);
+    m_open.push_back(std::move(container));
+  }
+
+  void add(py::handle value) {
+    PyObject* into = m_open.back().ptr();
+    const int failed = PyDict_Check(into) ? PyDict_SetItem(into, m_key.ptr(), value.ptr())
+                                          : PyList_Append(into, value.ptr());
+    if (failed != 0) throw py::error_already_set();
+  }
+
+  std::vector<py::object> m_open;  // the containers being filled, innermost last
+  py::handle m_key;
+};
 
 py::dict toDict(const abrivo::Summary& summary) {
   py::dict result;
-  addFields(result, summary);
+  PyValues values(result);
+  abrivo::frontend::writeSummaryMembers(values, summary);
   return result;
 }
 
@@ -208,27 +186,34 @@ std::string shortened(const std::string& text) {
   return py::repr(full[py::slice(0, 40, 1)]).cast<std::string>() + "...";
 }
 
-// A Summary back from its to_dict(), for pickling: Dask and
+// A Summary as a tuple of its fields and back, for pickling: Dask and
 // multiprocessing send results between processes that way.
-abrivo::Summary fromDict(const py::dict& d) {
+py::tuple stateOf(const abrivo::Summary& s) {
+  py::list terms, sentences;
+  for (const abrivo::Term& t : s.terms) terms.append(py::make_tuple(t.term, t.weight));
+  for (const abrivo::Sentence& x : s.sentences)
+    sentences.append(py::make_tuple(x.text, x.rank, x.position, x.selected));
+  return py::make_tuple(languageOf(s), s.summary, s.reason, s.keywords, s.keywordLine, s.status,
+                        s.articleSize, s.summarySize, terms, sentences);
+}
+
+abrivo::Summary fromState(const py::tuple& state) {
   abrivo::Summary s;
-  const py::object language = d["language"];
-  if (!language.is_none())
-    s.language = language.cast<std::string>() == "zh" ? abrivo::Language::Chinese
+  if (!state[0].is_none())
+    s.language = state[0].cast<std::string>() == "zh" ? abrivo::Language::Chinese
                                                       : abrivo::Language::English;
-  s.summary = d["summary"].cast<std::string>();
-  if (d.contains("reason")) s.reason = d["reason"].cast<std::string>();
-  s.keywords = d["keywords"].cast<std::vector<std::string>>();
-  s.keywordLine = d["keyword_line"].cast<std::string>();
-  s.status = d["status"].cast<std::string>();
-  const py::dict sizes = d["sizes"];
-  s.articleSize = sizes["article"].cast<std::int64_t>();
-  s.summarySize = sizes["summary"].cast<std::int64_t>();
-  for (const py::handle row : d["terms"])
-    s.terms.push_back({row["term"].cast<std::string>(), row["weight"].cast<std::int64_t>()});
-  for (const py::handle row : d["sentences"])
-    s.sentences.push_back({row["text"].cast<std::string>(), row["rank"].cast<int>(),
-                           row["position"].cast<int>(), row["selected"].cast<bool>()});
+  s.summary = state[1].cast<std::string>();
+  s.reason = state[2].cast<std::string>();
+  s.keywords = state[3].cast<std::vector<std::string>>();
+  s.keywordLine = state[4].cast<std::string>();
+  s.status = state[5].cast<std::string>();
+  s.articleSize = state[6].cast<std::int64_t>();
+  s.summarySize = state[7].cast<std::int64_t>();
+  for (const py::handle t : state[8])
+    s.terms.push_back({t[py::int_(0)].cast<std::string>(), t[py::int_(1)].cast<std::int64_t>()});
+  for (const py::handle x : state[9])
+    s.sentences.push_back({x[py::int_(0)].cast<std::string>(), x[py::int_(1)].cast<int>(),
+                           x[py::int_(2)].cast<int>(), x[py::int_(3)].cast<bool>()});
   return s;
 }
 
@@ -271,10 +256,54 @@ abrivo::Summary summarise(py::object article, py::object title, py::object lengt
 
 // ---------------------------------------------------------------- summarise_many
 
-// The iterator summarise_many returns. A window of records is in flight:
-// read from the input, queued for the workers, and held until every record
-// before it has been handed out, so results come in input order and memory
-// stays bounded.
+// A record's fields from its dict, for the record rules of the front-end
+// core (frontend/Record.h), which give the command line's messages.
+class DictFields final : public abrivo::frontend::RecordFields {
+ public:
+  explicit DictFields(py::handle dict) : m_dict(dict) {}
+
+  abrivo::frontend::Field field(std::string_view name) const override {
+    using Kind = abrivo::frontend::Field::Kind;
+    abrivo::frontend::Field field;
+    // Borrowed; null when absent.
+    const py::handle value = PyDict_GetItemString(m_dict.ptr(), std::string(name).c_str());
+    if (!value) return field;
+    if (PyUnicode_Check(value.ptr())) {
+      field.kind = Kind::String;
+      field.text = utf8Of(value);
+    } else if (isNumber(value)) {
+      field.kind = Kind::Number;
+      if (isInt(value)) {
+        int overflow = 0;
+        const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+        if (overflow == 0 && !PyErr_Occurred()) field.integer = n;
+      }
+      field.number = PyFloat_AsDouble(value.ptr());
+      if (PyErr_Occurred()) {  // an int too large for a float: refused as no number
+        PyErr_Clear();
+        field.number = 0;
+      }
+    } else {
+      field.kind = Kind::Other;
+    }
+    return field;
+  }
+
+ private:
+  py::handle m_dict;
+};
+
+// A record on its way through the runner; no Python object, so that the
+// workers never need the GIL.
+struct Job {
+  abrivo::Request request;
+  abrivo::Summary summary;
+  std::string error;  // the record was refused or its run failed
+};
+
+// The iterator summarise_many returns: the records go through the front-end
+// core's in-order runner, read on this thread as the window has room, and
+// their results come back in input order.
 class Many {
  public:
   Many(py::handle records, py::handle jobs, py::handle method) : m_method(methodArgument(method)) {
@@ -288,14 +317,17 @@ class Many {
       typeError("records", "an iterable of dicts", records);
     }
     m_input = py::reinterpret_steal<py::object>(iterator);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = count == 0 ? cores : static_cast<std::size_t>(count);
-    m_window = 4 * threads;
+    const std::size_t threads = abrivo::frontend::workerThreads(static_cast<std::size_t>(count));
     try {
-      m_threads.reserve(threads);
-      for (std::size_t i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
+      m_runner.emplace(threads, [](Job& job) {
+        try {
+          job.summary = abrivo::summarise(job.request);
+        } catch (const std::exception& e) {
+          job.error = e.what();  // InvalidText: a lone surrogate; Cancelled: being freed
+        }
+        job.request = {};
+      });
     } catch (const std::exception& e) {  // std::system_error: no more threads
-      stop();
       throw py::value_error("jobs: cannot start " + std::to_string(threads) +
                             " threads: " + e.what());
     }
@@ -304,9 +336,10 @@ class Many {
   Many(const Many&) = delete;
   Many& operator=(const Many&) = delete;
 
-  // Runs with the GIL held, as Python frees the iterator: runs in flight
-  // are cancelled, the workers joined; they never wait for the GIL.
-  ~Many() { stop(); }
+  // Runs with the GIL held, as Python frees the iterator: the runner stops,
+  // cancelling the runs in flight, and joins its workers, which never wait
+  // for the GIL.
+  ~Many() = default;
 
   py::object next() {
     if (m_busy) throw py::value_error("summarise_many: the iterator is already running");
@@ -317,7 +350,7 @@ class Many {
     } idle{m_busy};
 
     fill();
-    if (m_slots.empty()) {
+    if (m_waiting.empty()) {
       if (m_inputError) {
         py::error_already_set error = std::move(*m_inputError);
         m_inputError.reset();
@@ -325,171 +358,65 @@ class Many {
       }
       throw py::stop_iteration();
     }
-    Slot& slot = *m_slots.front();
-    if (slot.queued) {
+    std::optional<Job> job;
+    {
       py::gil_scoped_release release;
-      std::unique_lock lock(m_mutex);
-      m_finished.wait(lock, [&] { return slot.done; });
+      job = m_runner->pop();
     }
+    const Waiting record = std::move(m_waiting.front());
+    m_waiting.pop_front();
     py::dict result;
-    result["id"] = slot.id;
-    if (slot.error.empty()) {
-      addFields(result, slot.summary);
-    } else {
-      result["line"] = slot.line;
-      result["error"] = slot.error;
-    }
-    m_slots.pop_front();
+    result["id"] = record.id;
+    PyValues values(result);
+    if (job->error.empty())
+      abrivo::frontend::writeSummaryMembers(values, job->summary);
+    else
+      abrivo::frontend::writeErrorMembers(values, record.line, job->error);
     return result;
   }
 
  private:
-  struct Slot {
-    py::object id = py::none();  // touched with the GIL only
-    std::size_t line = 0;        // the record's place in the input, from 1
-    std::string error;           // the record was refused or its run failed
-    abrivo::Request request;
-    abrivo::Summary summary;
-    bool queued = false;  // handed to the workers
-    bool done = false;    // guarded by m_mutex
+  // What this thread keeps of a record in the runner.
+  struct Waiting {
+    py::object id;     // the record's "id", None when it has none
+    std::size_t line;  // the record's place in the input, from 1
   };
 
-  void stop() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
-  }
-
-  // Reads records until the window is full or the input ends. An error of
-  // the input itself is raised after the results of the records before it.
+  // Reads records while the runner has room, so that pushing never waits.
+  // An error of the input itself is raised after the results of the records
+  // before it.
   void fill() {
-    while (m_input && m_slots.size() < m_window) {
+    while (m_input && !m_runner->full()) {
       PyObject* item = PyIter_Next(m_input.ptr());
       if (!item) {
         if (PyErr_Occurred()) m_inputError.emplace();
         m_input = py::object();
         break;
       }
-      auto slot = readRecord(py::reinterpret_steal<py::object>(item), m_method);
-      slot->line = ++m_records;
-      Slot* queued = slot->error.empty() ? slot.get() : nullptr;
-      m_slots.push_back(std::move(slot));
-      if (queued) {
-        queued->queued = true;
-        queued->request.cancelled = [this] { return m_stop.load(std::memory_order_relaxed); };
-        {
-          std::lock_guard lock(m_mutex);
-          m_queue.push_back(queued);
-        }
-        m_wake.notify_one();
+      const auto record = py::reinterpret_steal<py::object>(item);
+      Waiting waiting{py::none(), ++m_records};
+      Job job;
+      if (!PyDict_Check(record.ptr())) {
+        job.error = "the record is not a JSON object";
+      } else {
+        if (PyObject* id = PyDict_GetItemString(record.ptr(), "id"))
+          waiting.id = py::reinterpret_borrow<py::object>(id);
+        job.error = abrivo::frontend::readRequest(DictFields(record), {{}, m_method}, job.request);
+        job.request.cancelled = [runner = &*m_runner] { return runner->stopping(); };
       }
-    }
-  }
-
-  // A record as abrivo-cli --jsonl reads one: "content", and optional "id",
-  // "title", one length mode and "method" (else method). The messages are
-  // the command line's.
-  static std::unique_ptr<Slot> readRecord(py::handle record, abrivo::Method method) {
-    auto slot = std::make_unique<Slot>();
-    const auto refuse = [&](const char* message) {
-      slot->error = message;
-      return std::move(slot);
-    };
-    if (!PyDict_Check(record.ptr())) return refuse("the record is not a JSON object");
-    const auto field = [&](const char* name) -> py::handle {
-      return PyDict_GetItemString(record.ptr(), name);  // borrowed; null when absent
-    };
-    if (py::handle id = field("id")) slot->id = py::reinterpret_borrow<py::object>(id);
-    abrivo::Request& request = slot->request;
-
-    const py::handle content = field("content");
-    if (!content) return refuse("\"content\" is missing");
-    if (!PyUnicode_Check(content.ptr())) return refuse("\"content\" is not a string");
-    request.article = utf8Of(content);
-    if (const py::handle title = field("title")) {
-      if (!PyUnicode_Check(title.ptr())) return refuse("\"title\" is not a string");
-      request.title = utf8Of(title);
-    }
-
-    const py::handle length = field("length"), chars = field("chars"),
-                     sentences = field("sentences"), ratio = field("ratio");
-    if (bool(length) + bool(chars) + bool(sentences) + bool(ratio) > 1)
-      return refuse("\"length\", \"chars\", \"sentences\" and \"ratio\" exclude each other");
-    if (length) {
-      const std::optional<int> value = isInt(length) ? intValue(length) : std::nullopt;
-      if (!value || *value < -1 || *value > 3)
-        return refuse("\"length\" is not an integer from -1 to 3");
-      request.length = *value;
-    }
-    const std::tuple<py::handle, const char*, std::optional<int>*> counts[] = {
-        {chars, "chars", &request.chars}, {sentences, "sentences", &request.sentences}};
-    for (const auto& [count, name, target] : counts) {
-      if (!count) continue;
-      const std::optional<int> value = isInt(count) ? intValue(count) : std::nullopt;
-      if (!value || *value < 1) {
-        slot->error =
-            "\"" + std::string(name) + "\" is not an integer from 1 to " + std::to_string(INT_MAX);
-        return slot;
-      }
-      *target = value;
-    }
-    if (ratio) {
-      const double value = isNumber(ratio) ? PyFloat_AsDouble(ratio.ptr()) : 0;
-      if (PyErr_Occurred()) PyErr_Clear();  // an int too large for a float
-      if (!(value > 0 && value <= 100))
-        return refuse("\"ratio\" is not a number above 0 and at most 100");
-      request.ratio = value;
-    }
-    request.method = method;
-    if (const py::handle name = field("method")) {
-      const std::optional<abrivo::Method> m =
-          PyUnicode_Check(name.ptr()) ? methodNamed(utf8Of(name)) : std::nullopt;
-      if (!m) return refuse("\"method\" is not \"classic\" or \"news\"");
-      request.method = *m;
-    }
-    return slot;
-  }
-
-  void work() {
-    for (;;) {
-      Slot* slot = nullptr;
-      {
-        std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-        if (m_stop) return;
-        slot = m_queue.front();
-        m_queue.pop_front();
-      }
-      try {
-        slot->summary = abrivo::summarise(slot->request);
-      } catch (const std::exception& e) {
-        slot->error = e.what();  // InvalidText: a lone surrogate; Cancelled: being freed
-      }
-      {
-        std::lock_guard lock(m_mutex);
-        slot->done = true;
-      }
-      m_finished.notify_all();
+      const bool refused = !job.error.empty();
+      m_runner->push(std::move(job), refused);
+      m_waiting.push_back(std::move(waiting));
     }
   }
 
   abrivo::Method m_method;  // of records without "method"
   py::object m_input;       // the records' iterator; None once exhausted
   std::optional<py::error_already_set> m_inputError;
-  std::size_t m_window = 0;
-  std::size_t m_records = 0;                  // read so far
-  std::deque<std::unique_ptr<Slot>> m_slots;  // in input order; this thread only
+  std::size_t m_records = 0;      // read so far
+  std::deque<Waiting> m_waiting;  // in input order, one for each record in the runner
   bool m_busy = false;
-
-  std::mutex m_mutex;
-  std::condition_variable m_wake;      // work queued, or stop
-  std::condition_variable m_finished;  // a slot is done
-  std::deque<Slot*> m_queue;           // waiting for a worker
-  std::atomic<bool> m_stop{false};
-  std::vector<std::thread> m_threads;
+  std::optional<abrivo::frontend::InOrderRunner<Job>> m_runner;
 };
 
 // ---------------------------------------------------------------- docs
@@ -547,7 +474,6 @@ a small window of records (four per thread) is read ahead.)";
 
 PYBIND11_MODULE(_abrivo, m) {
   m.doc() = "The compiled part of the abrivo package; import abrivo instead.";
-  keys = new Keys;
 
   invalidTextType = PyErr_NewExceptionWithDoc(
       "abrivo.InvalidText",
@@ -620,7 +546,7 @@ PYBIND11_MODULE(_abrivo, m) {
       .def_readonly("terms", &abrivo::Summary::terms, "The term table, in table order.")
       .def_readonly("sentences", &abrivo::Summary::sentences, "The sentence table, best first.")
       .def("to_dict", &toDict, "The JSON object of abrivo-cli -f json, as a dict.")
-      .def(py::pickle(&toDict, &fromDict))
+      .def(py::pickle(&stateOf, &fromState))
       .def("__repr__", [](const abrivo::Summary& s) {
         return "Summary(language=" + std::string(py::repr(languageOf(s))) +
                ", status=" + std::string(py::repr(py::str(s.status))) +

@@ -277,6 +277,40 @@ TEST(ApiLength, ValuesAtTheEdgesAreAccepted) {
   }
 }
 
+TEST(ApiLength, InRangeStatesEachModesRange) {
+  using Mode = Length::Mode;
+  const struct {
+    Length length;
+    bool inRange;
+  } table[] = {
+      {{Mode::List, -1}, true},       {{Mode::List, 3}, true},
+      {{Mode::List, 4}, false},       {{Mode::List, -2}, false},
+      {{Mode::List, 1.5}, false},     {{Mode::Chars, 1}, true},
+      {{Mode::Chars, 0}, false},      {{Mode::Chars, INT_MAX}, true},
+      {{Mode::Chars, 1e10}, false},   {{Mode::Sentences, 2.5}, false},
+      {{Mode::Ratio, 100}, true},     {{Mode::Ratio, 0}, false},
+      {{Mode::Ratio, 100.01}, false}, {{Mode::Ratio, std::nan("")}, false},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(row.length.inRange(), row.inRange)
+        << static_cast<int>(row.length.mode) << " " << row.length.value;
+}
+
+TEST(ApiLength, SetLengthReplacesTheModeBefore) {
+  Request request = sampleRequest(1);
+  request.length = 2;
+  request.setLength(Length::sentences(2));
+  EXPECT_EQ(request.length, 0);
+  EXPECT_EQ(request.sentences, 2);
+  request.setLength(Length::ratio(10));
+  EXPECT_EQ(request.sentences, std::nullopt);
+  EXPECT_EQ(request.ratio, 10);
+  request.setLength(Length::list(-1));
+  EXPECT_EQ(request.length, -1);
+  EXPECT_EQ(request.ratio, std::nullopt);
+  EXPECT_NO_THROW(summarise(request));
+}
+
 TEST(ApiLength, CharsOfTheListGiveWhatTheListGives) {
   for (const Case& c : conformanceCases()) {
     for (int index = 0; index <= 3; ++index) {
@@ -289,6 +323,19 @@ TEST(ApiLength, CharsOfTheListGiveWhatTheListGives) {
           << c.id << ": chars " << *chars.chars << " against length " << index;
     }
   }
+}
+
+// A character outside GBK counts as one character in the budget of chars
+// and in the sizes, as every other character does.
+TEST(ApiLength, CharactersOutsideGbkCountAsOne) {
+  Request request;
+  // Eleven characters a sentence.
+  request.article = "渔民的😀新船一号下水。渔民的😀旧船二号修好。渔民的😀大船三号出海。";
+  request.chars = 22;
+  const Summary summary = summarise(request);
+  EXPECT_EQ(summary.summary, "渔民的😀新船一号下水。渔民的😀旧船二号修好。");
+  EXPECT_EQ(summary.articleSize, 33);
+  EXPECT_EQ(summary.summarySize, 22);
 }
 
 TEST(ApiLength, SentencesKeepsThatManyOrAll) {
@@ -472,22 +519,30 @@ TEST(ApiResults, EmptySummarySaysWhy) {
   for (const Case& c : conformanceCases()) EXPECT_EQ(summarise(c.request).reason, "") << c.id;
 }
 
+// U+2028 and U+2029 are line breaks too, as the window's boxes make them.
 TEST(ApiResults, LineBreaksOfAnyKindAndNulGiveTheSameResult) {
-  Request lf = sampleRequest(1);
-  Request crlf = lf, cr = lf, nul = lf;
-  crlf.article.clear();
-  cr.article.clear();
-  nul.article.clear();
-  for (const char ch : lf.article) {
-    crlf.article += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    cr.article += ch == '\n' ? '\r' : ch;
-    nul.article += ch;
-    if (ch == '\n') nul.article += '\0';
+  for (const Method method : {Method::Classic, Method::News}) {
+    Request lf = sampleRequest(1);
+    lf.method = method;
+    Request crlf = lf, cr = lf, nul = lf, separators = lf;
+    crlf.article.clear();
+    cr.article.clear();
+    nul.article.clear();
+    separators.article.clear();
+    bool odd = false;
+    for (const char ch : lf.article) {
+      crlf.article += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      cr.article += ch == '\n' ? '\r' : ch;
+      nul.article += ch;
+      if (ch == '\n') nul.article += '\0';
+      separators.article += ch != '\n' ? std::string(1, ch) : (odd = !odd) ? "\u2028" : "\u2029";
+    }
+    const Flat expected = flat(summarise(lf));
+    EXPECT_EQ(flat(summarise(crlf)), expected);
+    EXPECT_EQ(flat(summarise(cr)), expected);
+    EXPECT_EQ(flat(summarise(nul)), expected);
+    EXPECT_EQ(flat(summarise(separators)), expected);
   }
-  const Flat expected = flat(summarise(lf));
-  EXPECT_EQ(flat(summarise(crlf)), expected);
-  EXPECT_EQ(flat(summarise(cr)), expected);
-  EXPECT_EQ(flat(summarise(nul)), expected);
 }
 
 TEST(ApiResults, VersionIsTheProjectVersion) {

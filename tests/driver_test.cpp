@@ -85,6 +85,49 @@ TEST(RunSummary, StatusLineCountsBytesForEnglishAndLineBreaksAsTwo) {
   EXPECT_EQ(engine.controls.标签2, statusLine(33, textLength(engine.controls.编辑框1)));
 }
 
+TEST(RunSummary, ResultHoldsWhatTheLinesShow) {
+  Engine engine;
+  engine.controls.内容框 =
+      gbk("市场的经济很好。市场的经济很好吗？市场的经济不错！市场的经济。一、市场的情况不差。");
+  std::vector<std::string> progress;
+  engine.progressHook = [&](std::string_view text) { progress.emplace_back(text); };
+  engine.runSummary();
+  const RunResult& result = engine.result();
+  EXPECT_EQ(result.language, Language::Chinese);
+  EXPECT_EQ(engine.controls.标签2,
+            statusLine(static_cast<int>(result.articleSize), static_cast<int>(result.summarySize)));
+  EXPECT_EQ(engine.controls.标签3, gbk("关键词： ") + result.keywordSlots.at(0) + " " +
+                                       result.keywordSlots.at(1) + " " + result.keywordSlots.at(2) +
+                                       " ");
+  EXPECT_EQ(result.keywords(), (std::vector<std::string>{gbk("市场"), gbk("经济")}));
+  EXPECT_EQ(result.keywordSlots.at(2), "") << "two terms leave the third slot empty";
+  ASSERT_EQ(result.terms.size(), 2u);
+  EXPECT_EQ(result.terms[0].weight, 4);
+  EXPECT_EQ(result.terms[1].weight, 3);
+  ASSERT_EQ(result.sentences.size(), 4u) << "a repeated sentence counts once";
+  int selected = 0;
+  for (std::size_t r = 0; r < result.sentences.size(); ++r) {
+    const SentenceResult& s = result.sentences[r];
+    EXPECT_EQ(s.rank, static_cast<int>(r) + 1);
+    EXPECT_EQ(s.text, engine.sentenceTable().cell(static_cast<int>(r), 0));
+    selected += s.selected;
+  }
+  EXPECT_EQ(result.sentences.back().position, 3) << "the 一、 opening ranks last";
+  EXPECT_EQ(result.sentences.back().score, cellValue(cellValue(5.0 / 3) / 3))
+      << "one term, then 一 and 、 each divide by 3, rounded as cells are";
+  EXPECT_EQ(result.sentences.front().score, 8) << "1 + both terms";
+  EXPECT_EQ(selected, 4);
+  // Sixteen passes, each told once, with the last one at 100%.
+  ASSERT_EQ(progress.size(), 16u);
+  EXPECT_EQ(progress.front(), "6%");
+  EXPECT_EQ(progress.back(), "100%");
+
+  engine.controls.内容框 = "123";
+  engine.runSummary();
+  EXPECT_FALSE(engine.result().language);
+  EXPECT_TRUE(engine.result().sentences.empty()) << "a run without language clears the result";
+}
+
 TEST(RebuildWorkText, JoinsColumnZeroWithoutSeparators) {
   Engine engine;
   Stages(engine).workText() = "stale";

@@ -66,5 +66,16 @@ TEST(Table, SetCell) {
   EXPECT_EQ(t.cellText(2, 1), "");
 }
 
+TEST(Table, ANumberReadsBackAsCellValueRoundsIt) {
+  Table t = fiveRows();
+  for (const double x : {12.0, 20.0 / 9.0, 1e13 + 0.25, -0.5, 1.0 / 3.0}) {
+    t.setNumber(0, 1, x);
+    EXPECT_EQ(t.number(0, 1), cellValue(x)) << t.cell(0, 1);
+  }
+  t.setNumber(1, 1, 20.0 / 9.0);
+  EXPECT_EQ(t.cell(1, 1), "2.222222222222");
+  EXPECT_EQ(t.number(7, 1), 0) << "outside the rows: the empty text, 0";
+}
+
 }  // namespace
 }  // namespace abrivo

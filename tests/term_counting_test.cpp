@@ -1,5 +1,5 @@
 // The engine's fast methods against the direct reference methods: the same
-// term table, the same workText and charArray, the same summaries, on many
+// term table, the same workText, the same summaries, on many
 // generated texts and on the built-in samples.
 #include <gtest/gtest.h>
 
@@ -83,9 +83,6 @@ std::string describe(const Engine& engine) {
     out += " [" + utf8(engine.termTable().cell(r, 0)) + "|" + engine.termTable().cell(r, 1) + "]";
   out += "\nworkText: [" + utf8(engine.workText()) + "]\nkeywords: " + utf8(engine.controls.标签3);
   out += "\nsummary: " + utf8(engine.controls.编辑框1) + "\nstatus: " + utf8(engine.controls.标签2);
-  std::string chars;
-  for (const std::string_view c : engine.charArray()) chars += c;
-  out += "\ncharArray: " + std::to_string(engine.charArray().size()) + " [" + utf8(chars) + "]";
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "abrivo/internal/terms/EnglishTerms.h"
 #include "abrivo/internal/terms/RowOrdering.h"
 #include "abrivo/internal/text/TextOps.h"
+#include "reference/CharArray.h"
 #include "support/Gbk.h"
 
 namespace abrivo {
@@ -45,10 +46,9 @@ TEST(CharArray, OneElementPerCharacter) {
   EXPECT_TRUE(chars.empty());
 }
 
-TEST(ChineseTerms, TheStageKeepsTheCharactersOfTheCutText) {
+TEST(ChineseTerms, EachCountedOccurrenceIsCutToOneSpace) {
   const auto engine = chineseTerms("甲乙丙 甲乙丙 甲乙丙 丁");
-  EXPECT_EQ(std::vector<std::string>(engine->charArray().begin(), engine->charArray().end()),
-            (std::vector<std::string>{" ", " ", " ", " ", " ", " ", gbk("丁")}));
+  EXPECT_EQ(engine->workText(), "      " + gbk("丁"));
 }
 
 TEST(ChineseTerms, LongerTermHandsItsWeightToTheShorterOne) {

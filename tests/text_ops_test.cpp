@@ -304,6 +304,19 @@ TEST(ToNumber, Cases) {
   EXPECT_EQ(toNumber("1234567890123456789"), 1234567890123456789.0) << "past the direct path";
 }
 
+TEST(CellValue, KeepsThirteenSignificantDigitsLikeAWrittenCell) {
+  const double values[] = {0,          -0.0, 7,        2.5,    1.0 / 3.0, 20.0 / 9.0,
+                           1e13 + 0.5, 1e12, 1e12 + 1, -1e-17, 0.1 + 0.2, 123456.7890123456};
+  for (const double x : values) {
+    const double expected = toNumber(toText(x));
+    EXPECT_EQ(cellValue(x), expected) << x;
+    EXPECT_EQ(std::signbit(cellValue(x)), std::signbit(expected)) << x;
+  }
+  EXPECT_EQ(cellValue(1.0 / 3.0), 0.3333333333333);
+  EXPECT_NE(cellValue(1.0 / 3.0) * 3, 1.0) << "the rounding is visible in later sums";
+  EXPECT_EQ(cellValue(0.1 + 0.2), 0.3);
+}
+
 TEST(ToInt, TextsAndReals) {
   struct Case {
     std::string t;

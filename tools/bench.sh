@@ -20,7 +20,7 @@ if [ "${1:-}" = "--baseline" ]; then
   shift 2
 fi
 source tools/deps.sh
-abrivo_require_packages g++ cmake ninja-build nlohmann-json3-dev libbenchmark-dev time
+abrivo_require_packages g++ cmake ninja-build nlohmann-json3-dev libcli11-dev libbenchmark-dev time
 
 build=build/bench
 cmake --preset bench >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser page with Debian's emscripten into build/web/page:
-# index.html, style.css, the page's modules, worker.js, sw.js, abrivo.js and
-# abrivo.wasm. Serve it with tools/serve-web.sh. Also writes
+# index.html, style.css, icon.svg, the page's modules (page.mjs,
+# sentences.mjs, textfile.mjs and the generated samples.mjs), worker.js,
+# sw.js, abrivo.js and abrivo.wasm. Serve it with tools/serve-web.sh. Also writes
 # build/web/abrivo.html, the same page in one file that works opened from
 # the file system (-DABRIVO_WEB_SINGLE_FILE=OFF leaves it out).
 set -euo pipefail

@@ -4,7 +4,7 @@
 
 # Packages that building and running the program need (Qt's translations
 # make the window's standard menus and dialogs follow the locale).
-ABRIVO_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev nlohmann-json3-dev
+ABRIVO_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev nlohmann-json3-dev libcli11-dev
   qt6-translations-l10n)
 # The Python module, its tests, the Dask example and the GNU parallel recipe.
 ABRIVO_PYTHON_PACKAGES=(pybind11-dev python3-dev python3-pybind11 python3-pytest python3-dask

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev
+abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev libcli11-dev
 
 usage="usage: tools/fuzz.sh engine_fuzz|text_ops_fuzz|replacements_fuzz|batch_fuzz [SECONDS] [LIBFUZZER_OPTION...]"
 target=${1:-}

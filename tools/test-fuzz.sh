@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev
+abrivo_require_packages g++ clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev libcli11-dev
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

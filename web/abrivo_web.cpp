@@ -1,7 +1,8 @@
 // The page's entry into the engine: abrivo::summarise behind a C function
-// that takes UTF-8 and returns the summary as one JSON text, which
-// Module.summarise (summarise.post.js) hands to the worker as an object.
-// Progress texts go to Module.onProgress as they appear.
+// that takes UTF-8 and returns the summary as one JSON text of the shape
+// abrivo-cli writes (frontend/SummaryJson.h), which Module.summarise
+// (summarise.post.js) hands to the worker as an object. Progress texts go
+// to Module.onProgress as they appear.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <abrivo/abrivo.h>
 
 #include "abrivo/internal/text/Encoding.h"
+#include "frontend/SummaryJson.h"
 
 // Hands one progress text (UTF-8) to the worker's handler, if it set one.
 // clang-format off
@@ -21,100 +23,16 @@ EM_JS(void, abrivo_web_progress, (const char* text, int size), {
 
 namespace {
 
-void appendJson(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
-void appendField(std::string& out, const char* name) {
-  if (out.size() > 1) out += ',';
-  appendJson(out, name);
-  out += ':';
-}
-
-std::string toJson(const abrivo::Summary& s) {
-  std::string out = "{";
-  appendField(out, "language");
-  out += !s.language ? "null" : *s.language == abrivo::Language::Chinese ? "\"zh\"" : "\"en\"";
-  appendField(out, "summary");
-  appendJson(out, s.summary);
-  // Only a run without a summary says why, as abrivo-cli's JSON does.
-  if (!s.reason.empty()) {
-    appendField(out, "reason");
-    appendJson(out, s.reason);
-  }
-  appendField(out, "status");
-  appendJson(out, s.status);
-  appendField(out, "keywordLine");
-  appendJson(out, s.keywordLine);
-  appendField(out, "keywords");
-  out += '[';
-  for (std::size_t i = 0; i < s.keywords.size(); ++i) {
-    if (i) out += ',';
-    appendJson(out, s.keywords[i]);
-  }
-  out += ']';
-  appendField(out, "articleSize");
-  out += std::to_string(s.articleSize);
-  appendField(out, "summarySize");
-  out += std::to_string(s.summarySize);
-  appendField(out, "terms");
-  out += '[';
-  for (std::size_t i = 0; i < s.terms.size(); ++i) {
-    if (i) out += ',';
-    out += '[';
-    appendJson(out, s.terms[i].term);
-    out += ',' + std::to_string(s.terms[i].weight) + ']';
-  }
-  out += ']';
-  appendField(out, "sentences");
-  out += '[';
-  for (std::size_t i = 0; i < s.sentences.size(); ++i) {
-    const abrivo::Sentence& x = s.sentences[i];
-    if (i) out += ',';
-    out += '[';
-    appendJson(out, x.text);
-    out += ',' + std::to_string(x.rank) + ',' + std::to_string(x.position) + ',' +
-           (x.selected ? "true" : "false") + ']';
-  }
-  out += "]}";
-  return out;
-}
-
-std::string errorJson(const char* kind, const char* message) {
-  std::string out = "{";
-  appendField(out, "error");
-  appendJson(out, kind);
-  appendField(out, "message");
-  appendJson(out, message);
-  out += '}';
+// {"error": kind, "message": text}
+std::string errorJson(const char* kind, const std::string& message) {
+  std::string out;
+  abrivo::frontend::JsonText json(out);
+  json.beginObject();
+  json.key("error");
+  json.string(kind);
+  json.key("message");
+  json.string(message);
+  json.endObject();
   return out;
 }
 
@@ -142,17 +60,18 @@ std::string invalidTextMessage(const abrivo::Request& request, const abrivo::Inv
 
 extern "C" {
 
-// Summarises title and article (UTF-8, NUL-terminated) at the length list's
-// index length (-1..3), with the news method when news is non-zero. With
-// progress non-zero, each progress text reaches Module.onProgress. Returns
-// the result as JSON, valid until the next call: the Summary's fields, or
-// {"error": kind, "message": text}.
-EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, const char* article,
+// Summarises title and article (UTF-8 of the given sizes, NUL characters
+// included) at the length list's index length (-1..3), with the news method
+// when news is non-zero. With progress non-zero, each progress text reaches
+// Module.onProgress. Returns the result as JSON, valid until the next call:
+// the Summary's fields, or {"error": kind, "message": text}.
+EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, int titleSize,
+                                                      const char* article, int articleSize,
                                                       int length, int progress, int news) {
   static std::string result;
   abrivo::Request request;
-  request.title = title;
-  request.article = article;
+  request.title.assign(title, static_cast<std::size_t>(titleSize));
+  request.article.assign(article, static_cast<std::size_t>(articleSize));
   request.length = length;
   request.method = news ? abrivo::Method::News : abrivo::Method::Classic;
   if (progress)
@@ -160,9 +79,9 @@ EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, const c
       abrivo_web_progress(text.data(), static_cast<int>(text.size()));
     };
   try {
-    result = toJson(abrivo::summarise(request));
+    result = abrivo::frontend::summaryJson(abrivo::summarise(request));
   } catch (const abrivo::InvalidText& e) {
-    result = errorJson("invalid-text", invalidTextMessage(request, e).c_str());
+    result = errorJson("invalid-text", invalidTextMessage(request, e));
   } catch (const std::exception& e) {
     result = errorJson("invalid-request", e.what());
   }

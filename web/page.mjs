@@ -4,7 +4,7 @@
 // sentences and the keywords marked.
 import { samples } from "./samples.mjs";
 import { locateSentences, showArticle } from "./sentences.mjs";
-import { decodeTextFile, firstLine } from "./textfile.mjs";
+import { decodeTextFile, firstLine, kMaxFileBytes } from "./textfile.mjs";
 
 const $ = (id) => document.getElementById(id);
 const title = $("标题框");
@@ -80,33 +80,21 @@ const nothingToSummarise = {
   "no sentence long enough to summarise": "无可摘要：没有足够长的句子",
 };
 
-// The engine's result as the page uses it: the one place that reads the
-// result's members. Sentence rows come as [text, rank, position, selected]
-// or as objects.
-function readResult(result) {
-  const row = (r) => (Array.isArray(r) ? { text: r[0], position: r[2], selected: r[3] } : r);
-  return {
-    summary: result.summary,
-    status: result.reason ? nothingToSummarise[result.reason] ?? result.reason : result.status,
-    keywordLine: result.keywordLine ?? result.keyword_line ?? "",
-    keywords: result.keywords ?? [],
-    sentences: (result.sentences ?? []).map(row),
-  };
-}
-
 function showResult(result) {
   setStale(false);
   if (result.error) {
     status.textContent = result.message;
     return;
   }
-  const r = readResult(result);
-  output.value = r.summary;
-  status.textContent = r.status;
-  keywords.textContent = r.keywordLine;
-  keywords.title = r.keywordLine;
-  const taken = r.sentences.filter((x) => x.selected).sort((a, b) => a.position - b.position);
-  shown = { article: runArticle, keywords: r.keywords,
+  // The result has the members of abrivo-cli -f json.
+  output.value = result.summary;
+  status.textContent = result.reason
+    ? nothingToSummarise[result.reason] ?? result.reason
+    : result.status;
+  keywords.textContent = result.keyword_line;
+  keywords.title = result.keyword_line;
+  const taken = result.sentences.filter((x) => x.selected).sort((a, b) => a.position - b.position);
+  shown = { article: runArticle, keywords: result.keywords,
             spans: locateSentences(runArticle, taken.map((x) => x.text)) };
   state.spans = shown.spans;
   updateButtons();
@@ -251,7 +239,20 @@ function loadSample(n) {
 }
 
 async function openFile(file, target) {
-  const decoded = decodeTextFile(new Uint8Array(await file.arrayBuffer()));
+  // The size first: a file over the limit is refused before it is read (one
+  // of some GB could not even be held).
+  if (file.size > kMaxFileBytes) {
+    status.textContent = `${file.name}：文件有${file.size}字节，大于512MB的上限`;
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    status.textContent = `${file.name}：无法读取文件（${e.message || e.name}）`;
+    return;
+  }
+  const decoded = decodeTextFile(bytes);
   if (decoded.error) {
     status.textContent = file.name + "：" + decoded.error;
     return;

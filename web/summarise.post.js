@@ -11,17 +11,19 @@ Module["summarise"] = function (title, article, length, progress, method = "clas
     text.isWellFormed ? text.isWellFormed() : !/\p{Surrogate}/u.test(text);
   if (!wellFormed(title) || !wellFormed(article))
     return { error: "invalid-text", message: "文本含有无效的UTF-16代理字符" };
+  // Each text goes with its size, so that a NUL character in it reaches the
+  // engine, which drops it, as abrivo-cli does, instead of ending the text.
   const toHeap = (text) => {
-    const size = lengthBytesUTF8(text) + 1;
-    const ptr = _malloc(size);
-    stringToUTF8(text, ptr, size);
-    return ptr;
+    const size = lengthBytesUTF8(text);
+    const ptr = _malloc(size + 1);
+    stringToUTF8(text, ptr, size + 1);
+    return [ptr, size];
   };
-  const titlePtr = toHeap(title);
-  const articlePtr = toHeap(article);
+  const [titlePtr, titleSize] = toHeap(title);
+  const [articlePtr, articleSize] = toHeap(article);
   try {
-    return JSON.parse(UTF8ToString(_abrivo_web_summarise(titlePtr, articlePtr, length,
-                                                         progress ? 1 : 0,
+    return JSON.parse(UTF8ToString(_abrivo_web_summarise(titlePtr, titleSize, articlePtr,
+                                                         articleSize, length, progress ? 1 : 0,
                                                          method === "news" ? 1 : 0)));
   } finally {
     _free(titlePtr);

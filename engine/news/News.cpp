@@ -42,8 +42,8 @@ constexpr Weights kChineseWeights{1.0, 2.0, 0.5, 0.5, 0.6, 0.5, 6, 1.0};
 constexpr std::size_t kRedundancyWindow = 64;
 constexpr std::size_t kSentencesBetweenChecks = 4096;
 
-// Text with every line break ("\r\n", "\n" or "\r") as "\n" and no NUL
-// bytes, as the engine reads it.
+// Text with every line break ("\r\n", "\n", "\r", U+2028 or U+2029) as
+// "\n" and no NUL bytes, as the engine reads it.
 std::string plainLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -55,14 +55,21 @@ std::string plainLineBreaks(std::string_view text) {
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
       continue;
     }
+    if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+        (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      out += '\n';
+      i += 2;
+      continue;
+    }
     out += c;
   }
   return out;
 }
 
 // The size in engine bytes (GB18030, "\r\n" line breaks) of each character
-// of the article, by the offset where it starts in the UTF-8 text. The two
-// texts hold the same characters in the same order.
+// of the article, by the offset where it starts in the UTF-8 text, as sizes
+// count them (textSize): a character outside GBK counts two. The two texts
+// hold the same characters in the same order.
 std::vector<std::uint8_t> engineSizes(std::string_view utf8, std::string_view engine) {
   std::vector<std::uint8_t> sizes(utf8.size(), 0);
   std::size_t j = 0;
@@ -70,7 +77,7 @@ std::vector<std::uint8_t> engineSizes(std::string_view utf8, std::string_view en
   for (std::size_t i = 0; i < utf8.size() && j < engine.size(); i += n) {
     decodeAt(utf8, i, &n);
     const std::size_t m = utf8[i] == '\n' ? 2 : charSize(engine, j);
-    sizes[i] = static_cast<std::uint8_t>(m);
+    sizes[i] = static_cast<std::uint8_t>(m == 4 ? 2 : m);
     j += m;
   }
   return sizes;
@@ -101,12 +108,11 @@ double listBudgetBytes(int index, Language language) {
 
 // The byte budget of a length mode other than a sentence count, as the
 // classic method reckons it.
-double budgetBytes(const SummaryLength& length, int listIndex, int articleBytes,
-                   Language language) {
+double budgetBytes(const Length& length, int listIndex, int articleBytes, Language language) {
   switch (length.mode) {
-    case SummaryLength::Mode::Chars:
+    case Length::Mode::Chars:
       return 2 * length.value;
-    case SummaryLength::Mode::Ratio: {
+    case Length::Mode::Ratio: {
       const double unit = language == Language::Chinese ? 2 : 1;
       const double size =
           language == Language::Chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
@@ -313,15 +319,9 @@ std::vector<int> choose(const std::vector<double>& scores, const UnitSets& u, Ch
   return order;
 }
 
-std::string statusLine(std::int64_t article, std::int64_t summary) {
-  return boundary::fromEngineText(std::string(gbk::kStatusOriginal) + std::to_string(article) +
-                                  std::string(gbk::kStatusSummary) + std::to_string(summary) +
-                                  std::string(gbk::kStatusChars));
-}
-
 }  // namespace
 
-Summary summarise(const Request& request, const SummaryLength& length) {
+Summary summarise(const Request& request, const Length& length) {
   const Cancellation cancellation(request);
   // Checked as the classic method checks them: the title first.
   boundary::toEngineText(request.title, "title");
@@ -381,10 +381,10 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     // Units of English; ideographs and words of Chinese, about a unit each.
     sizes[i] = chinese ? bytes[i] / 2 : static_cast<int>(units.sentences[i].size());
   }
-  const int articleBytes = textLength(engineArticle);
+  const int articleBytes = textSize(engineArticle);
   std::optional<int> count;
   std::optional<double> budget;
-  if (length.mode == SummaryLength::Mode::Sentences)
+  if (length.mode == Length::Mode::Sentences)
     count = static_cast<int>(length.value);
   else
     budget = budgetBytes(length, request.length, articleBytes, language);
@@ -428,10 +428,11 @@ Summary summarise(const Request& request, const SummaryLength& length) {
     summary.sentences.push_back({texts[i], static_cast<int>(r) + 1, ranking[r], selected[i]});
   }
 
-  const int summaryBytes = textLength(boundary::toEngineText(summary.summary, "summary"));
+  const int summaryBytes = textSize(boundary::toEngineText(summary.summary, "summary"));
   summary.articleSize = chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
   summary.summarySize = chinese ? floorToInt(summaryBytes / 2.0) : summaryBytes;
-  summary.status = statusLine(summary.articleSize, summary.summarySize);
+  summary.status =
+      boundary::fromEngineText(renderStatusLine(summary.articleSize, summary.summarySize));
   summary.reason = boundary::emptyReason(summary);
   cancellation.stage(chinese, 100);
   cancellation.check();

@@ -15,6 +15,6 @@ namespace abrivo::news {
 // One run of the news method on a request whose length mode has been
 // checked and is given as length. Throws InvalidText and Cancelled as
 // abrivo::summarise does.
-Summary summarise(const Request& request, const SummaryLength& length);
+Summary summarise(const Request& request, const Length& length);
 
 }  // namespace abrivo::news

@@ -1,5 +1,5 @@
 // The start button: the language test, the stages of each path in order, the
-// hand-over of workText and the status line.
+// hand-over of workText, the status and keyword lines and the progress.
 //
 // Tested by tests/driver_test.cpp.
 #include <utility>
@@ -41,8 +41,12 @@ void Engine::runSummary() {
 
   m_workText = controls.内容框;
   controls.编辑框1.clear();
+  m_result = {};
+  m_progress.clear();
+  m_progressPending = false;
   const std::optional<Language> language = detectLanguage(m_workText);
   if (!language) return;
+  m_result.language = language;
 
   if (*language == Language::Chinese) {
     normaliseChinese();
@@ -76,14 +80,35 @@ void Engine::rebuildWorkText() {
 }
 
 void Engine::writeStatusLine(Language language) {
-  int n = textLength(controls.内容框);
-  int m = textLength(controls.编辑框1);
+  int n = textSize(controls.内容框);
+  int m = textSize(controls.编辑框1);
   if (language == Language::Chinese) {
     n = floorToInt(n / 2.0);
     m = floorToInt(m / 2.0);
   }
-  controls.标签2 = std::string(gbk::kStatusOriginal) + toText(n) +
-                   std::string(gbk::kStatusSummary) + toText(m) + std::string(gbk::kStatusChars);
+  m_result.articleSize = n;
+  m_result.summarySize = m;
+  controls.标签2 = renderStatusLine(n, m);
+}
+
+void Engine::writeKeywordLine(std::vector<std::string> keywordSlots) {
+  m_result.keywordSlots = std::move(keywordSlots);
+  controls.标签3 = renderKeywordLine(m_result.keywordSlots);
+}
+
+void Engine::showProgress(std::string text) {
+  controls.标签2 = text;
+  if (text == m_progress) return;
+  m_progress = std::move(text);
+  m_progressPending = true;
+}
+
+void Engine::processEvents() {
+  if (processEventsHook) processEventsHook();
+  if (m_progressPending) {
+    m_progressPending = false;
+    if (progressHook) progressHook(m_progress);
+  }
 }
 
 }  // namespace abrivo

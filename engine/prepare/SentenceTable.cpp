@@ -47,18 +47,25 @@ std::string cutLeadIn(std::string_view text, std::string_view comma) {
 
 void Engine::buildSentenceTable() {
   m_sentenceTable.clearRows();
-  std::vector<std::string> pieces = splitText(m_workText, gbk::kBreakMark);
-  processEvents();
-  blankRepeats(pieces);
-  processEvents();
-  std::size_t rows = 0;
-  for (const std::string& piece : pieces) rows += textLength(piece) >= kMinSentenceBytes;
-  m_sentenceTable.reserveRows(rows);
+  // The pieces are looked at in place: a piece shorter than a sentence is
+  // never a row (nor compared), and a longer one becomes a row at its first
+  // occurrence only, which is what blanking the repeats among all pieces
+  // gives. A text of many tiny pieces (a run of spaces) costs nothing for
+  // them.
+  std::vector<std::string_view> sentences;
+  std::unordered_set<std::string_view> seen;
   std::size_t done = 0;
-  for (std::string& piece : pieces) {
+  forEachPiece(m_workText, gbk::kBreakMark, [&](std::string_view piece) {
     if (++done % kRowsBetweenEvents == 0) processEvents();
-    if (textLength(piece) < kMinSentenceBytes) continue;
-    const int row = m_sentenceTable.insertRow(std::move(piece));
+    if (textLength(piece) >= kMinSentenceBytes && seen.insert(piece).second)
+      sentences.push_back(piece);
+  });
+  std::unordered_set<std::string_view>().swap(seen);
+  processEvents();
+  m_sentenceTable.reserveRows(sentences.size());
+  for (std::size_t i = 0; i < sentences.size(); ++i) {
+    if ((i + 1) % kRowsBetweenEvents == 0) processEvents();
+    const int row = m_sentenceTable.insertRow(std::string(sentences[i]));
     m_sentenceTable.setCellText(row, 2, toText(row));
     m_sentenceTable.setCellText(row, 1, "1");
   }

@@ -6,6 +6,7 @@
 //
 // Tested by tests/select_test.cpp.
 #include <algorithm>
+#include <climits>
 
 #include "Engine.h"
 #include "terms/RowOrdering.h"
@@ -60,12 +61,11 @@ double listBudgetBytes(int index, Language language) {
 // Byte budget of a length mode other than a sentence count. N characters
 // are 2N bytes, the list's own rule; a share is of the article's size as
 // the status line counts it (characters of Chinese, bytes of English).
-double budgetBytes(const SummaryLength& length, int listIndex, int articleBytes,
-                   Language language) {
+double budgetBytes(const Length& length, int listIndex, int articleBytes, Language language) {
   switch (length.mode) {
-    case SummaryLength::Mode::Chars:
+    case Length::Mode::Chars:
       return 2 * length.value;
-    case SummaryLength::Mode::Ratio: {
+    case Length::Mode::Ratio: {
       const double unit = language == Language::Chinese ? 2 : 1;
       const double size =
           language == Language::Chinese ? floorToInt(articleBytes / 2.0) : articleBytes;
@@ -103,9 +103,8 @@ void Engine::selectSummary(Language language) {
     for (int j = 1; j <= kScoringTerms; ++j) {
       searched += sentence.size();
       if (!terms[static_cast<std::size_t>(j - 1)].foundIn(sentence)) continue;
-      const double score =
-          toNumber(m_sentenceTable.cell(i - 1, 1)) + toNumber(m_termTable.cell(j - 1, 1));
-      m_sentenceTable.setCellText(i - 1, 1, toText(score));
+      m_sentenceTable.setNumber(i - 1, 1,
+                                m_sentenceTable.number(i - 1, 1) + m_termTable.number(j - 1, 1));
     }
     if (searched >= kBytesBetweenEvents || i % kRowsBetweenEvents == 0) {
       searched = 0;
@@ -118,31 +117,32 @@ void Engine::selectSummary(Language language) {
       const std::string opening = leftText(m_sentenceTable.cell(i - 1, 0), 4);
       for (const OpeningPenalty& penalty : kOpeningPenalties) {
         if (findText(opening, penalty.text) == -1) continue;
-        const double score = toNumber(m_sentenceTable.cell(i - 1, 1)) / penalty.divisor;
-        m_sentenceTable.setCellText(i - 1, 1, toText(score));
+        m_sentenceTable.setNumber(i - 1, 1, m_sentenceTable.number(i - 1, 1) / penalty.divisor);
       }
       if (i % kRowsBetweenEvents == 0) processEvents();
     }
   }
 
   sortRows(m_sentenceTable, 1, events);
+  std::vector<double> scores(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
-    m_sentenceTable.setCellText(k - 1, 1, toText(k));
+    scores[static_cast<std::size_t>(k - 1)] = m_sentenceTable.number(k - 1, 1);
+    m_sentenceTable.setNumber(k - 1, 1, k);
     if (k % kRowsBetweenEvents == 0) processEvents();
   }
 
   const int rows = m_sentenceTable.rowCount();
   int count = 0;
-  if (summaryLength.mode == SummaryLength::Mode::Sentences) {
+  if (summaryLength.mode == Length::Mode::Sentences) {
     count = std::min(rows, static_cast<int>(summaryLength.value));
   } else {
     const double budget =
-        budgetBytes(summaryLength, controls.组合框1, textLength(controls.内容框), language);
-    std::string chosen;
+        budgetBytes(summaryLength, controls.组合框1, textSize(controls.内容框), language);
+    long long chosen = 0;  // the size of the sentences taken so far
     for (int m = 1; m <= rows; ++m) {
       ++count;
-      chosen += m_sentenceTable.cell(m - 1, 0);
-      if (exceedsBudget(textLength(chosen), budget, language)) {
+      chosen += textSize(m_sentenceTable.cell(m - 1, 0));
+      if (exceedsBudget(static_cast<int>(std::min<long long>(chosen, INT_MAX)), budget, language)) {
         --count;
         break;
       }
@@ -153,8 +153,9 @@ void Engine::selectSummary(Language language) {
 
   m_candidateTable.clearRows();
   for (int w = 1; w <= count; ++w) {
+    // Later sentences get smaller keys, so sorting by key restores text order.
     const int row = m_candidateTable.insertRow(m_sentenceTable.cellText(w - 1, 0));
-    m_candidateTable.setCellText(row, 1, toText(999999 - toNumber(m_sentenceTable.cell(w - 1, 2))));
+    m_candidateTable.setNumber(row, 1, 999999 - m_sentenceTable.number(w - 1, 2));
     if (w % kRowsBetweenEvents == 0) processEvents();
   }
   sortRows(m_candidateTable, 1, events);
@@ -165,6 +166,23 @@ void Engine::selectSummary(Language language) {
   processEvents();
   applyReplacements(summary, kAssemblySteps, events);
   controls.编辑框1 = std::move(summary);
+  recordRows(scores, count);
+}
+
+void Engine::recordRows(const std::vector<double>& scores, int selected) {
+  m_result.terms.clear();
+  m_result.terms.reserve(static_cast<std::size_t>(m_termTable.rowCount()));
+  for (int r = 0; r < m_termTable.rowCount(); ++r)
+    m_result.terms.push_back({m_termTable.cell(r, 0), m_termTable.number(r, 1)});
+  // The sentence table is in rank order, and its first rows make the summary.
+  m_result.sentences.clear();
+  m_result.sentences.reserve(static_cast<std::size_t>(m_sentenceTable.rowCount()));
+  for (int r = 0; r < m_sentenceTable.rowCount(); ++r) {
+    const int rank = static_cast<int>(m_sentenceTable.number(r, 1));
+    m_result.sentences.push_back({m_sentenceTable.cell(r, 0), scores[static_cast<std::size_t>(r)],
+                                  rank, static_cast<int>(m_sentenceTable.number(r, 2)),
+                                  rank <= selected});
+  }
 }
 
 }  // namespace abrivo

@@ -31,10 +31,8 @@ constexpr Replacement kTitleSpaceSteps[] = {
 }  // namespace
 
 void Engine::weightTitleTerms() {
-  // workText turns to the headline; the characters of the term text are
-  // no longer needed.
+  // workText turns to the headline.
   m_workText = controls.标题框;
-  m_charArray.clear();
   applyReplacements(m_workText, {kTitleLeadSteps, kPunctuationSteps, kTitleMiddleSteps, kDigitSteps,
                                  kTitleSpaceSteps, kParticleSteps});
   const int rows = m_termTable.rowCount();
@@ -54,8 +52,7 @@ void Engine::weightTitleTerms() {
   for (int i = 0; i < rows; ++i) {
     if (i % 4096 == 4095) processEvents();
     if (!found[static_cast<std::size_t>(i)]) continue;
-    const double weight = toNumber(m_termTable.cell(i, 1));
-    m_termTable.setCellText(i, 1, toText(clampWeight(weight * 2.0)));
+    m_termTable.setNumber(i, 1, clampWeight(m_termTable.number(i, 1) * 2.0));
   }
   sortTermTable();
 }

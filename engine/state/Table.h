@@ -4,11 +4,17 @@
 // nothing. The cells lie in one array, row after row, so that a row costs its
 // cells and nothing more.
 //
+// A number in a cell is text: setNumber writes it as toText does and number
+// reads it as toNumber does, so a fraction keeps 13 significant digits
+// (cellValue in text/TextOps.h). The stages rely on exactly that rounding.
+//
 // Tested by tests/table_test.cpp.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "text/TextOps.h"
 
 namespace abrivo {
 
@@ -39,6 +45,9 @@ class Table {
   // The cell without a copy; the empty text outside the rows and columns.
   const std::string& cell(int row, int column) const;
   void setCellText(int row, int column, std::string text);
+
+  double number(int row, int column) const { return toNumber(cell(row, column)); }
+  void setNumber(int row, int column, double x) { setCellText(row, column, toText(x)); }
 
   // Reorders the rows: row k becomes the old row order[k]; rows that order
   // does not name are removed.

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "state/CharArray.h"
-
 namespace abrivo {
 
 // The heaviest a term weight gets, the largest 32-bit integer: a merge of
@@ -36,12 +34,10 @@ struct TermRow {
 };
 
 // What the sixteen passes give: the terms in order of insertion, each with
-// its count; the term text with every counted occurrence cut to one space;
-// the characters of that text.
+// its count, and the term text with every counted occurrence cut to one space.
 struct CountedTerms {
   std::vector<TermRow> rows;
   std::string cutText;
-  CharArray charArray;
 };
 
 // events lets a front end's events run; it may throw to cancel the run.

@@ -5,7 +5,6 @@
 
 #include "Engine.h"
 
-#include "text/Gbk.h"
 #include "text/TextOps.h"
 
 namespace abrivo {
@@ -26,10 +25,9 @@ const ChineseTermCounter& defaultChineseTermCounter() {
 void Engine::extractChineseTerms() {
   m_termTable.clearRows();
   const TermStageHooks hooks{[this] { processEvents(); },
-                             [this](const std::string& progress) { controls.标签2 = progress; }};
+                             [this](const std::string& progress) { showProgress(progress); }};
   CountedTerms counted = m_chineseTermCounter->countAndCut(std::move(m_workText), hooks);
   m_workText = std::move(counted.cutText);
-  m_charArray = std::move(counted.charArray);
   m_chineseTermCounter->mergeTerms(counted.rows, hooks);
 
   // Terms holding 这个 are no terms of the subject; the others keep their order.
@@ -40,8 +38,9 @@ void Engine::extractChineseTerms() {
   }
   sortTermTable();
 
-  controls.标签3 = std::string(gbk::kKeywordPrefix);
-  for (int r = 1; r <= 3; ++r) controls.标签3 += m_termTable.cell(r - 1, 0) + " ";
+  std::vector<std::string> keywordSlots;
+  for (int r = 1; r <= 3; ++r) keywordSlots.push_back(m_termTable.cell(r - 1, 0));
+  writeKeywordLine(std::move(keywordSlots));
 }
 
 }  // namespace abrivo

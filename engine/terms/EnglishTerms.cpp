@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "Engine.h"
-#include "text/Gbk.h"
 #include "text/TextOps.h"
 
 namespace abrivo {
@@ -113,16 +112,17 @@ void Engine::extractEnglishTerms() {
     if (++done % kWordsBetweenEvents == 0) processEvents();
   }
   processEvents();
-  controls.标签2 = "100%";
+  showProgress("100%");
 
   sortTermTable();
 
-  controls.标签3 = std::string(gbk::kKeywordPrefix);
+  std::vector<std::string> keywordSlots;
   for (int r = 1; r <= 3; ++r) {
     const std::string& term = m_termTable.cell(r - 1, 0);
     processEvents();
-    if (findText(m_workText, term) != -1) controls.标签3 += term + " ";
+    if (findText(m_workText, term) != -1) keywordSlots.push_back(term);
   }
+  writeKeywordLine(std::move(keywordSlots));
 }
 
 }  // namespace abrivo

@@ -1,5 +1,5 @@
 // The fast counting method of the Chinese term stage. It gives the same term
-// table, the same workText and charArray as splitting the whole text once per
+// table and the same workText as splitting the whole text once per
 // candidate, at a cost that grows about linearly with the text.
 //
 // Why it can: within the stage a cut replaces whole characters by one space,
@@ -357,7 +357,6 @@ CountedTerms FastChineseTermCounter::countAndCut(std::string termText,
   counted.cutText = termText.size() >= kNone
                         ? std::move(termText)
                         : cutTerms(std::move(termText), m_limits, hooks, counted.rows);
-  counted.charArray.assign(counted.cutText);
   return counted;
 }
 

@@ -443,6 +443,22 @@ int textLength(std::string_view t) {
   return t.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(t.size());
 }
 
+int textSize(std::string_view t) {
+  // Only a lead byte followed by a digit can start a four-byte sequence; a
+  // text without one is all bytes of two-byte and one-byte characters.
+  bool maybe = false;
+  for (std::size_t i = 0; i + 1 < t.size() && !maybe; ++i)
+    maybe = static_cast<unsigned char>(t[i]) >= 0x81 && t[i + 1] >= '0' && t[i + 1] <= '9';
+  if (!maybe) return textLength(t);
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t n = charSize(t, i);
+    size += n == 4 ? 2 : n;
+    i += n;
+  }
+  return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+}
+
 Text concatText(std::string_view a, std::string_view b) {
   Text r;
   r.reserve(a.size() + b.size());
@@ -601,6 +617,22 @@ TextList splitText(std::string_view t, std::string_view delimiter, std::optional
   return pieces;
 }
 
+void forEachPiece(std::string_view t, std::string_view delimiter,
+                  const std::function<void(std::string_view)>& piece) {
+  if (t.empty()) return;
+  if (delimiter.empty()) {
+    piece(t);
+    return;
+  }
+  std::size_t pieceStart = 0;
+  const Matcher matcher(delimiter, false);
+  for (std::size_t i = matcher.first(t, 0); i != npos; i = matcher.first(t, pieceStart)) {
+    piece(t.substr(pieceStart, i - pieceStart));
+    pieceStart = i + delimiter.size();
+  }
+  if (pieceStart < t.size()) piece(t.substr(pieceStart));
+}
+
 Text toText(int n) {
   return std::to_string(n);
 }
@@ -652,6 +684,11 @@ double toNumber(std::string_view t) {
   // point, and overflow gives infinity as the C library defines it.
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   return strtod_l(num.c_str(), nullptr, cLocale);
+}
+
+double cellValue(double x) {
+  if (std::fabs(x) < 1e12 && x == std::floor(x)) return x;  // written and read back whole
+  return toNumber(toText(x));
 }
 
 std::int64_t toWideInt(std::string_view t) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,12 @@ inline std::size_t charSize(std::string_view t, std::size_t i) {
 }
 
 int textLength(std::string_view t);
+
+// The length that sizes and summary budgets count: textLength, but with a
+// character outside GBK (a four-byte sequence) counted as two bytes, as every
+// other character of the text that is not ASCII. The same as textLength for
+// GBK text.
+int textSize(std::string_view t);
 
 Text concatText(std::string_view a, std::string_view b);
 
@@ -102,12 +109,24 @@ std::size_t stepFrom(std::string_view t, std::size_t i, std::size_t j);
 TextList splitText(std::string_view t, std::string_view delimiter = ",",
                    std::optional<int> maxPieces = std::nullopt);
 
+// The pieces that splitText(t, delimiter) gives, one at a time and in order,
+// as views into t: none is copied, so a text of many short pieces costs no
+// memory for them.
+void forEachPiece(std::string_view t, std::string_view delimiter,
+                  const std::function<void(std::string_view)>& piece);
+
 Text toText(int n);
 Text toText(double x);  // as "%.13g" writes it
 
 // The number / integer that t begins with, after folding full-width forms to
 // ASCII; 0 when t begins with none.
 double toNumber(std::string_view t);
+
+// The number a table cell gives back when x is written to it: toNumber of
+// toText(x), so a fraction keeps 13 significant digits. Scores and weights
+// that the classic stages add up pass through cells, and each sum starts
+// from these rounded values.
+double cellValue(double x);
 int toInt(std::string_view t);
 std::int64_t toWideInt(std::string_view t);  // the same in 64 bits
 int toInt(double x);                         // truncated toward zero, clamped to 32 bits

@@ -23,8 +23,10 @@
 //   request.sentences = 3;     // the three best sentences, in text order
 //   request.ratio = 10;        // at most 10 % of the article's size
 //
-// chars 200, 300, 400 and 500 give exactly what the list's four items give.
-// Every mode keeps at least one sentence when the article has any. Setting
+// request.setLength(abrivo::Length::chars(250)) sets one mode and clears the
+// others; abrivo::Length::inRange tells whether a value is one its mode
+// accepts. chars 200, 300, 400 and 500 give exactly what the list's four
+// items give. Every mode keeps at least one sentence when the article has any. Setting
 // more than one mode, or a value out of range, throws std::invalid_argument.
 //
 // Method. request.method = abrivo::Method::News chooses the sentences with
@@ -49,6 +51,9 @@
 // Errors. Text that is not valid UTF-8 throws abrivo::InvalidText, which
 // names the field and the byte offset of the first bad byte. Nothing is
 // ever silently replaced. A NUL byte is dropped, as a text box drops it.
+// Line breaks may be "\n", "\r\n", "\r", U+2028 or U+2029: the last two are
+// line breaks as in the window's boxes, so every front end summarises the
+// same file alike.
 //
 // Progress and cancellation. A long article takes a while (about 90 ms a
 // megabyte). request.progress receives the progress texts the status line
@@ -70,6 +75,8 @@
 // `pkg-config --cflags --libs abrivo`; both give libabrivo.so.2.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,6 +99,41 @@ enum class Language { Chinese, English };
 // How the sentences are chosen. Classic is the default everywhere.
 enum class Method { Classic, News };
 
+// A length mode and its value, with the range each mode accepts. The front
+// ends check every length they read with inRange, so that the ranges are
+// stated here only.
+struct Length {
+  enum class Mode { List, Chars, Sentences, Ratio };
+  Mode mode = Mode::List;
+  // List: the length list's index, -1..3. Chars, Sentences: N, 1..INT_MAX.
+  // Ratio: P, above 0 and at most 100.
+  double value = 0;
+
+  static Length list(int index) { return {Mode::List, static_cast<double>(index)}; }
+  static Length chars(int n) { return {Mode::Chars, static_cast<double>(n)}; }
+  static Length sentences(int n) { return {Mode::Sentences, static_cast<double>(n)}; }
+  static Length ratio(double percent) { return {Mode::Ratio, percent}; }
+
+  // Whether value is one that mode accepts: a whole number in range for the
+  // list and the counts, a share above 0 and at most 100 for the ratio.
+  bool inRange() const {
+    switch (mode) {
+      case Mode::List:
+        return value >= -1 && value <= 3 && value == std::trunc(value);
+      case Mode::Chars:
+      case Mode::Sentences:
+        return value >= 1 && value <= INT_MAX && value == std::trunc(value);
+      case Mode::Ratio:
+        return value > 0 && value <= 100;
+    }
+    return false;
+  }
+
+  friend bool operator==(const Length& a, const Length& b) {
+    return a.mode == b.mode && a.value == b.value;
+  }
+};
+
 struct Request {
   std::string title;    // UTF-8
   std::string article;  // UTF-8
@@ -104,6 +146,18 @@ struct Request {
   std::optional<int> sentences;  // N >= 1: the N best sentences
   std::optional<double> ratio;   // 0 < P <= 100: at most P % of the article's size
   Method method = Method::Classic;
+
+  // Sets the one length mode of the request, clearing the others; mode
+  // must be inRange.
+  void setLength(const Length& mode) {
+    length = mode.mode == Length::Mode::List ? static_cast<int>(mode.value) : 0;
+    chars = mode.mode == Length::Mode::Chars ? std::optional<int>(static_cast<int>(mode.value))
+                                             : std::nullopt;
+    sentences = mode.mode == Length::Mode::Sentences
+                    ? std::optional<int>(static_cast<int>(mode.value))
+                    : std::nullopt;
+    ratio = mode.mode == Length::Mode::Ratio ? std::optional<double>(mode.value) : std::nullopt;
+  }
 
   // Called with each progress text (UTF-8) during a run; may be empty.
   std::function<void(std::string_view)> progress;

@@ -2,6 +2,7 @@
 
 #include "abrivo/internal/terms/ChineseTerms.h"
 #include "abrivo/internal/text/TextOps.h"
+#include "reference/CharArray.h"
 
 namespace abrivo::reference {
 
@@ -22,7 +23,7 @@ CountedTerms DirectChineseTermCounter::countAndCut(std::string termText,
   };
   CountedTerms counted;
   std::string& text = counted.cutText;
-  CharArray& chars = counted.charArray;
+  CharArray chars;
   text = std::move(termText);
   chars.assign(text);
   for (int p = 1; p <= kTermPasses; ++p) {

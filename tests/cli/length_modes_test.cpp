@@ -236,8 +236,7 @@ TEST(CliLengthModes, RecordFields) {
     return runJson(std::move(args), std::string(kEnglishArticle));
   };
   const std::string range = std::to_string(INT_MAX);
-  Length oneSentence;
-  oneSentence.sentences = 1;
+  const frontend::RecordDefaults oneSentence{abrivo::Length::sentences(1)};
   const struct {
     std::string fields;  // added to {"id":1,"content":...}
     json expected;       // the single run's JSON, or the error text

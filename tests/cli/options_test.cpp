@@ -19,11 +19,10 @@ TEST(CliOptions, DefaultsReadStdinAutomaticallyAndWriteUtf8Text) {
   ASSERT_EQ(p.error, "");
   EXPECT_FALSE(p.options.file);
   EXPECT_FALSE(p.options.title);
-  EXPECT_EQ(p.options.length.index, 0);
-  EXPECT_FALSE(p.options.length.chars || p.options.length.sentences || p.options.length.ratio);
+  EXPECT_EQ(p.options.length, abrivo::Length::list(0));
   EXPECT_EQ(p.options.sample, 0);
-  EXPECT_EQ(p.options.encoding, Encoding::Auto);
-  EXPECT_EQ(p.options.outputEncoding, Encoding::Utf8);
+  EXPECT_EQ(p.options.encoding, std::nullopt) << "read automatically";
+  EXPECT_EQ(p.options.outputEncoding, Charset::Utf8);
   EXPECT_EQ(p.options.format, Format::Text);
   EXPECT_FALSE(p.options.jsonl);
 }
@@ -39,8 +38,8 @@ TEST(CliOptions, ShortLongAndAttachedSpellingsAgree) {
     const ParsedOptions p = parse(args);
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.title, "-x-") << "a value may start with a dash";
-    EXPECT_EQ(p.options.length.index, -1);
-    EXPECT_EQ(p.options.encoding, Encoding::Gbk);
+    EXPECT_EQ(p.options.length, abrivo::Length::list(-1));
+    EXPECT_EQ(p.options.encoding, Charset::Gbk);
     EXPECT_EQ(p.options.format, Format::Json);
     EXPECT_EQ(p.options.file, "a.txt");
   }
@@ -51,15 +50,17 @@ TEST(CliOptions, OddButValidLines) {
   EXPECT_EQ(parse({"-"}).options.file, "-");
   EXPECT_EQ(parse({"--sample", "3"}).options.sample, 3);
   EXPECT_EQ(parse({"--title-file", "-", "a.txt"}).error, "");
+  EXPECT_EQ(parse({"--title="}).options.title, "") << "an empty value, not a missing one";
+  EXPECT_EQ(parse({"-t", "--chars"}).options.title, "--chars") << "a value may look like an option";
   const ParsedOptions batch = parse({"--jsonl", "-l", "2"});
   ASSERT_EQ(batch.error, "");
   EXPECT_EQ(batch.options.format, Format::Json);
-  EXPECT_EQ(batch.options.length.index, 2) << "the length of records without one";
+  EXPECT_EQ(batch.options.length, abrivo::Length::list(2)) << "the length of records without one";
   EXPECT_TRUE(parse({"--bogus", "--help"}).error != "") << "options are checked in order";
   EXPECT_TRUE(parse({"--help", "--sample", "1", "a.txt"}).options.help);
-  EXPECT_EQ(parse({}).options.length.method, abrivo::Method::Classic);
-  EXPECT_EQ(parse({"--method", "news"}).options.length.method, abrivo::Method::News);
-  EXPECT_EQ(parse({"--method=classic"}).options.length.method, abrivo::Method::Classic);
+  EXPECT_EQ(parse({}).options.method, abrivo::Method::Classic);
+  EXPECT_EQ(parse({"--method", "news"}).options.method, abrivo::Method::News);
+  EXPECT_EQ(parse({"--method=classic"}).options.method, abrivo::Method::Classic);
 }
 
 TEST(CliOptions, UsageErrors) {
@@ -107,6 +108,10 @@ TEST(CliOptions, UsageErrors) {
       {{"--chars"}, "option '--chars' needs a value"},
       {{"--method", "News"}, "invalid method 'News' (expected classic or news)"},
       {{"--method"}, "option '--method' needs a value"},
+      {{"--help=1"}, "option '--help' takes no value"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"--", "a.txt", "-b"}, "more than one FILE given"},
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -144,16 +149,17 @@ TEST(CliOptions, JobsAndMaxBytes) {
 TEST(CliOptions, Encodings) {
   const struct {
     std::vector<std::string_view> args;
-    Encoding input, output;
+    std::optional<Charset> input;
+    Charset output;
   } cases[] = {
-      {{"-e", "auto"}, Encoding::Auto, Encoding::Utf8},
-      {{"-e", "UTF-8"}, Encoding::Utf8, Encoding::Utf8},
-      {{"-e", "gbk"}, Encoding::Gbk, Encoding::Utf8},
-      {{"-e", "Big5"}, Encoding::Big5, Encoding::Utf8},
-      {{"--output-encoding", "gbk"}, Encoding::Auto, Encoding::Gbk},
-      {{"--output-encoding=GB18030", "-e", "gb18030"}, Encoding::Gb18030, Encoding::Gb18030},
-      {{"--output-encoding", "big5"}, Encoding::Auto, Encoding::Big5},
-      {{"--jsonl", "-e", "utf-8", "--output-encoding", "utf-8"}, Encoding::Utf8, Encoding::Utf8},
+      {{"-e", "auto"}, std::nullopt, Charset::Utf8},
+      {{"-e", "UTF-8"}, Charset::Utf8, Charset::Utf8},
+      {{"-e", "gbk"}, Charset::Gbk, Charset::Utf8},
+      {{"-e", "Big5"}, Charset::Big5Hkscs, Charset::Utf8},
+      {{"--output-encoding", "gbk"}, std::nullopt, Charset::Gbk},
+      {{"--output-encoding=GB18030", "-e", "gb18030"}, Charset::Gb18030, Charset::Gb18030},
+      {{"--output-encoding", "big5"}, std::nullopt, Charset::Big5Hkscs},
+      {{"--jsonl", "-e", "utf-8", "--output-encoding", "utf-8"}, Charset::Utf8, Charset::Utf8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -206,10 +212,10 @@ TEST(CliOptions, LengthModeValues) {
       continue;
     }
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(p.options.length.index, 0);
-    EXPECT_EQ(p.options.length.chars, c.chars);
-    EXPECT_EQ(p.options.length.sentences, c.sentences);
-    EXPECT_EQ(p.options.length.ratio, c.ratio);
+    const abrivo::Length expected = c.chars       ? abrivo::Length::chars(*c.chars)
+                                    : c.sentences ? abrivo::Length::sentences(*c.sentences)
+                                                  : abrivo::Length::ratio(*c.ratio);
+    EXPECT_EQ(p.options.length, expected);
   }
 }
 

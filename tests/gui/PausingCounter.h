@@ -21,7 +21,7 @@ class PausingCounter final : public ChineseTermCounter {
   CountedTerms countAndCut(std::string termText, const TermStageHooks&) const override {
     ++m_calls;
     m_pause(m_engine);
-    return {{}, std::move(termText), {}};
+    return {{}, std::move(termText)};
   }
   void mergeTerms(std::vector<TermRow>&, const TermStageHooks&) const override {}
 

@@ -1,6 +1,8 @@
 // Files in and out of the window: drops on the boxes, Ctrl+O, Ctrl+S and the
 // context menus' entries, the warnings for files that are refused or cannot
 // be saved, and the same summary as abrivo-cli for the same file.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -186,6 +188,8 @@ void FilesTest::refusedFileChangesNothing_data() {
   QTest::newRow("NUL bytes") << u"nul.bin"_s << false << u"NUL"_s;
   QTest::newRow("NUL bytes, on the title box") << u"nul.bin"_s << true << u"NUL"_s;
   QTest::newRow("a directory") << u"folder"_s << false << u"文件夹"_s;
+  // Opening it would wait for a writer and hold the window.
+  QTest::newRow("a named pipe") << u"pipe"_s << false << u"命名管道"_s;
 }
 
 void FilesTest::refusedFileChangesNothing() {
@@ -195,6 +199,7 @@ void FilesTest::refusedFileChangesNothing() {
   QVERIFY(writeFile(path(u"bad.txt"_s), "ok\xFF\xFF"));
   QVERIFY(writeFile(path(u"nul.bin"_s), QByteArray("PK\x03\x04\0\0", 6)));
   QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+  QVERIFY(mkfifo(QFile::encodeName(path(u"pipe"_s)).constData(), 0600) == 0);
   runSummary();
   const QString title = titleBox()->text();
   const QString article = boxText(*contentBox());
@@ -345,11 +350,15 @@ void FilesTest::nothingToSave() {
 
 void FilesTest::sameSummaryAsTheCommandLine_data() {
   QTest::addColumn<bool>("gbk");
-  QTest::addColumn<bool>("news");  // 新闻方法 checked, --method news
-  QTest::newRow("UTF-8") << false << false;
-  QTest::newRow("GBK") << true << false;
-  QTest::newRow("UTF-8, news method") << false << true;
-  QTest::newRow("GBK, news method") << true << true;
+  QTest::addColumn<bool>("news");        // 新闻方法 checked, --method news
+  QTest::addColumn<bool>("separators");  // U+2028 and U+2029 for the line breaks
+  QTest::newRow("UTF-8") << false << false << false;
+  QTest::newRow("GBK") << true << false << false;
+  QTest::newRow("UTF-8, news method") << false << true << false;
+  QTest::newRow("GBK, news method") << true << true << false;
+  // The box makes them line breaks; so does the library for abrivo-cli.
+  QTest::newRow("UTF-8, line and paragraph separators") << false << false << true;
+  QTest::newRow("UTF-8, line and paragraph separators, news method") << false << true << true;
 }
 
 void FilesTest::sameSummaryAsTheCommandLine() {
@@ -358,11 +367,17 @@ void FilesTest::sameSummaryAsTheCommandLine() {
 #else
   QFETCH(bool, gbk);
   QFETCH(bool, news);
+  QFETCH(bool, separators);
   // Sample two, the longest, with a headline; GBK files with Windows line
   // breaks, as such files usually come.
   const abrivo::samples::SamplePair pair = abrivo::samples::sample(2);
   QString title = fromUtf8(pair.title) + u'\n';
   QString article = fromUtf8(pair.article);
+  if (separators) {
+    QVERIFY(article.count(u'\n') >= 2);
+    for (qsizetype i = article.indexOf(u'\n'), n = 0; i >= 0; i = article.indexOf(u'\n', i), ++n)
+      article[i] = n % 2 ? QChar::ParagraphSeparator : QChar::LineSeparator;
+  }
   QByteArray titleBytes = title.toUtf8();
   QByteArray articleBytes = article.toUtf8();
   if (gbk) {
@@ -377,7 +392,7 @@ void FilesTest::sameSummaryAsTheCommandLine() {
 
   // The article first: a file dropped as the article empties the headline.
   QVERIFY(dropFile(contentBox()->viewport(), path(u"article.txt"_s)));
-  QTRY_VERIFY(boxText(*contentBox()).startsWith(fromUtf8(pair.article).left(20)));
+  QTRY_VERIFY(boxText(*contentBox()).startsWith(fromUtf8(pair.article).left(10)));
   QVERIFY(dropFile(titleBox(), path(u"title.txt"_s)));
   QTRY_COMPARE(titleBox()->text(), fromUtf8(pair.title));
   m_window->findChild<QComboBox*>(u"组合框1"_s)->setCurrentIndex(3);

@@ -1,5 +1,7 @@
 // Text files in and out of the window: which encoding a file is read in,
 // which files are refused and why, and saving through a temporary file.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,13 +173,28 @@ void TextFileTest::sizeLimit() {
   QVERIFY2(refused.error.contains(u"512 MB"_s), qPrintable(refused.error));
 }
 
+// Only regular files are read, and the others are refused before anything
+// is read or waited for: a named pipe without a writer would hold the window
+// for good, and /dev/zero never ends.
 void TextFileTest::unreadablePaths() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
-  for (const QString& path : {dir.path(), dir.filePath(u"missing.txt"_s)}) {
-    const abrivo::TextFile file = readTextFile(path);
-    QVERIFY2(!file.ok(), qPrintable(path));
-    QVERIFY(!file.error.isEmpty());
+  QVERIFY(mkfifo(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), 0600) == 0);
+  QVERIFY(QFile::link(u"/dev/zero"_s, dir.filePath(u"zero"_s)));
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {dir.path(), u"文件夹"_s},
+      {dir.filePath(u"missing.txt"_s), u"无法读取文件"_s},
+      {dir.filePath(u"pipe"_s), u"命名管道"_s},
+      {u"/dev/zero"_s, u"设备"_s},
+      {dir.filePath(u"zero"_s), u"设备"_s},
+  };
+  for (const auto& c : cases) {
+    const abrivo::TextFile file = readTextFile(c.path);
+    QVERIFY2(!file.ok(), qPrintable(c.path));
+    QVERIFY2(file.error.contains(c.reason), qPrintable(c.path + u": "_s + file.error));
   }
 }
 
@@ -232,6 +249,9 @@ void TextFileTest::failedSaveCreatesNothing_data() {
   QTest::newRow("missing directory") << u"missing/summary.txt"_s;
   QTest::newRow("target is a directory") << u"folder"_s;
   QTest::newRow("directory is a file") << u"plain.txt/summary.txt"_s;
+  // Never replaced by a regular file.
+  QTest::newRow("target is a named pipe") << u"pipe"_s;
+  QTest::newRow("target links to a device") << u"null"_s;
 }
 
 void TextFileTest::failedSaveCreatesNothing() {
@@ -240,6 +260,8 @@ void TextFileTest::failedSaveCreatesNothing() {
   QVERIFY(dir.isValid());
   QVERIFY(QDir(dir.path()).mkpath(u"folder/inside"_s));
   QVERIFY(writeFile(dir.filePath(u"plain.txt"_s), "kept"));
+  QVERIFY(mkfifo(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), 0600) == 0);
+  QVERIFY(QFile::link(u"/dev/null"_s, dir.filePath(u"null"_s)));
   const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
   const QString reason = abrivo::saveFileAtomically(dir.filePath(target), "summary");
@@ -247,6 +269,10 @@ void TextFileTest::failedSaveCreatesNothing() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
   QCOMPARE(readFile(dir.filePath(u"plain.txt"_s)), QByteArray("kept"));
   QVERIFY(QFileInfo(dir.filePath(u"folder/inside"_s)).isDir());
+  struct stat pipe = {};
+  QVERIFY(stat(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), &pipe) == 0);
+  QVERIFY(S_ISFIFO(pipe.st_mode));
+  QCOMPARE(QFileInfo(dir.filePath(u"null"_s)).symLinkTarget(), u"/dev/null"_s);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

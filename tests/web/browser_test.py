@@ -38,8 +38,7 @@ def cli_result(title, article, length, method="classic"):
         # 3: nothing to summarise, and the result says why.
         assert done.returncode in (0, 3), done.stderr
     result = json.loads(done.stdout)
-    line = result.get("keywordLine", result.get("keyword_line", result["keywords"]))
-    return result["summary"], result["status"], line
+    return result["summary"], result["status"], result["keyword_line"]
 
 
 def shown(browser):
@@ -136,6 +135,17 @@ def main():
                 wait_until(lambda: browser.evaluate(
                     f"document.getElementById('{target}').value") == want.replace("\r\n", "\n"),
                     f"the dropped file's text in {target}")
+            # A file over 512 MB (sparse) is refused for its size, with the
+            # reason in the status line, before it is read; the box keeps its text.
+            big_file = os.path.join(work, "big.txt")
+            with open(big_file, "wb") as f:
+                f.truncate(600 * 1024 * 1024)
+            before = browser.evaluate("document.getElementById('内容框').value")
+            browser.send("DOM.setFileInputFiles", nodeId=node, files=[big_file])
+            wait_until(lambda: "512MB" in browser.evaluate(
+                "document.getElementById('标签2').textContent"), "the reason a large file is refused")
+            if browser.evaluate("document.getElementById('内容框').value") != before:
+                raise AssertionError("a refused file changed the article box")
 
         # A long run: progress reaches the status line, a second start is
         # ignored, and 清空 cancels the run.

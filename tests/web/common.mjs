@@ -1,5 +1,5 @@
-// Loading the built engine in node, and reading abrivo-cli's JSON in either
-// of its shapes, for the node tests of the page's engine.
+// Loading the built engine in node, and the fields of its results that the
+// node tests of the page's engine compare.
 import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -20,23 +20,14 @@ export async function loadEngine(dir) {
   };
 }
 
-// The fields both front ends must agree on, from the page's result or from
-// abrivo-cli's JSON (rows of strings or typed objects).
+// The fields both front ends must agree on, from a result of the shape that
+// the page's engine and abrivo-cli -f json both give.
 export function comparable(result) {
-  const keywordLine = result.keywordLine ?? result.keyword_line ??
-                      (typeof result.keywords === "string" ? result.keywords : undefined);
-  const row = (r, names) => (Array.isArray(r) ? r : names.map((n) => r[n]));
   return {
     summary: result.summary,
     status: result.status,
-    keywordLine,
-    terms: result.terms.map((r) => {
-      const [term, weight] = row(r, ["term", "weight"]);
-      return [term, Number(weight)];
-    }),
-    sentences: result.sentences.map((r) => {
-      const [text, rank, position] = row(r, ["text", "rank", "position"]);
-      return [text, Number(rank), Number(position)];
-    }),
+    keywordLine: result.keyword_line,
+    terms: result.terms.map((r) => [r.term, r.weight]),
+    sentences: result.sentences.map((r) => [r.text, r.rank, r.position]),
   };
 }

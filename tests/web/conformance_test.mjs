@@ -52,10 +52,12 @@ function sample(n, part) {
 
 let cases = 0;
 const failures = [];
+let first = null;
 try {
   for (const line of readFileSync(casesPath, "utf8").split("\n")) {
     if (!line.trim()) continue;
     const input = JSON.parse(line);
+    first ??= input;
     const result = engine.summarise(input.title, input.content, input.length);
     ++cases;
     if (result.error) {
@@ -105,6 +107,13 @@ try {
   assert.equal(engine.summarise("", "Hello there.", 0).reason,
                "no sentence long enough to summarise");
   assert.equal(engine.summarise("", "x", 0, "fast").error, "invalid-request");
+  // NUL characters are dropped and the rest kept, as abrivo-cli drops them:
+  // the text is not cut at the first one.
+  const withNul = { ...first, content: first.content.replace(/([。.])/g, "$1\0") };
+  assert.ok(withNul.content.includes("\0"));
+  const result = engine.summarise(withNul.title, withNul.content, withNul.length);
+  assert.deepEqual(comparable(result), stored(first.expected), "NUL characters in the article");
+  assert.deepEqual(comparable(result), comparable(cliResult(withNul)), "NUL as abrivo-cli reads it");
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

@@ -1,9 +1,9 @@
-#include "cli/JsonLine.h"
+#include "frontend/JsonLine.h"
 
 #include <charconv>
 #include <cstring>
 
-namespace abrivo::cli {
+namespace abrivo::frontend {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -230,31 +230,13 @@ class Reader {
 
   // One UTF-8 character of two or more bytes; the lead byte is at m_pos.
   void readMultiByte() {
-    const auto byte = [this](std::size_t k) {
-      return k < m_t.size() ? static_cast<unsigned char>(m_t[k]) : 0u;
-    };
-    const unsigned lead = byte(m_pos);
-    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-    int size = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      size = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      size = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      size = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
+    std::size_t prefix = 0;
+    const std::size_t size = utf8Sequence(m_t.substr(m_pos), &prefix);
+    if (size == 0) {
+      m_pos += prefix;  // the first byte that fits no sequence
       fail();
     }
-    ++m_pos;
-    for (int i = 1; i < size; ++i) {
-      const unsigned b = byte(m_pos);
-      if (m_pos >= m_t.size() || b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) fail();
-      ++m_pos;
-    }
+    m_pos += size;
   }
 
   void readString() {
@@ -431,4 +413,32 @@ std::string compactJson(std::string_view text) {
   return out;
 }
 
-}  // namespace abrivo::cli
+std::size_t utf8Sequence(std::string_view text, std::size_t* prefix) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = text.empty() ? 0 : byte(0);
+  if (lead < 0x80) return text.empty() ? 0 : 1;
+  std::size_t size = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    if (i >= text.size() || byte(i) < (i == 1 ? low : 0x80) || byte(i) > (i == 1 ? high : 0xBF)) {
+      size = 0;
+      if (prefix) *prefix = i;
+      return 0;
+    }
+  }
+  if (size == 0 && prefix) *prefix = 0;
+  return size;
+}
+
+}  // namespace abrivo::frontend

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace abrivo::cli {
+namespace abrivo::frontend {
 
 // Arrays and objects nested deeper than this are refused, so that nothing
 // that walks a value recurses without bound.
@@ -59,4 +59,9 @@ std::optional<std::int64_t> jsonInteger(std::string_view text);
 // A value's text without the whitespace between its tokens.
 std::string compactJson(std::string_view text);
 
-}  // namespace abrivo::cli
+// The length of the well-formed UTF-8 sequence that text starts with, or 0
+// when it starts with none (or is empty); then *prefix is how many of its
+// first bytes could still begin one (0 for a first byte that begins none).
+std::size_t utf8Sequence(std::string_view text, std::size_t* prefix = nullptr);
+
+}  // namespace abrivo::frontend

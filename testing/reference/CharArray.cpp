@@ -1,9 +1,9 @@
 // Tested by tests/terms_test.cpp.
-#include "state/CharArray.h"
+#include "reference/CharArray.h"
 
 #include <limits>
 
-#include "text/TextOps.h"
+#include "abrivo/internal/text/TextOps.h"
 
 namespace abrivo {
 

@@ -5,6 +5,9 @@
 // views into the array's own copy of the text, so an element costs four
 // bytes beside the text instead of a string of its own.
 //
+// The direct counting method works on it; the engine's fast method has its
+// own index (terms/TermIndex.h).
+//
 // Tested by tests/terms_test.cpp.
 #pragma once
 

@@ -1,0 +1,231 @@
+#include "frontend/SummaryJson.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frontend/JsonLine.h"
+
+namespace abrivo::frontend {
+
+namespace {
+
+void member(ValueWriter& out, std::string_view key, std::string_view text) {
+  out.key(key);
+  out.string(text);
+}
+
+void member(ValueWriter& out, std::string_view key, std::int64_t number) {
+  out.key(key);
+  out.integer(number);
+}
+
+// An array of objects, one a row, whose members members writes.
+template <typename Row, typename Members>
+void rows(ValueWriter& out, std::string_view key, const std::vector<Row>& rows, Members members) {
+  out.key(key);
+  out.beginArray();
+  for (const Row& row : rows) {
+    out.beginObject();
+    members(row);
+    out.endObject();
+  }
+  out.endArray();
+}
+
+}  // namespace
+
+void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
+  out.key("language");
+  if (!summary.language)
+    out.null();
+  else
+    out.string(*summary.language == Language::Chinese ? "zh" : "en");
+  member(out, "summary", summary.summary);
+  // Only a run without a summary says why, so results with one keep their
+  // shape.
+  if (!summary.reason.empty()) member(out, "reason", summary.reason);
+  out.key("keywords");
+  out.beginArray();
+  for (const std::string& keyword : summary.keywords) out.string(keyword);
+  out.endArray();
+  member(out, "keyword_line", summary.keywordLine);
+  member(out, "status", summary.status);
+  out.key("sizes");
+  out.beginObject();
+  member(out, "article", summary.articleSize);
+  member(out, "summary", summary.summarySize);
+  out.endObject();
+  rows(out, "terms", summary.terms, [&](const Term& term) {
+    member(out, "term", term.term);
+    member(out, "weight", term.weight);
+  });
+  rows(out, "sentences", summary.sentences, [&](const Sentence& sentence) {
+    member(out, "text", sentence.text);
+    member(out, "rank", sentence.rank);
+    member(out, "position", sentence.position);
+    out.key("selected");
+    out.boolean(sentence.selected);
+  });
+}
+
+void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
+  member(out, "line", static_cast<std::int64_t>(line));
+  member(out, "error", message);
+}
+
+namespace {
+
+// For each byte below 0x80: 0 when it stands for itself, else the letter of
+// its short escape, or 'u' for \u00XX.
+constexpr std::array<char, 128> kEscape = [] {
+  std::array<char, 128> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+}  // namespace
+
+// Bytes that stand for themselves are appended in runs: plain ASCII, and
+// well-formed three-byte characters (U+1000..U+CFFF, U+E000..U+FFFF) checked
+// on the spot; other sequences go through utf8Sequence.
+void appendJsonString(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.reserve(out.size() + utf8.size() + 2);
+  out += '"';
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+  std::size_t run = 0;  // the first byte not yet appended
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned c = byte(i);
+    if (c < 0x80) {
+      const char escape = kEscape[c];
+      if (escape == 0) {
+        ++i;
+        continue;
+      }
+      out.append(utf8, run, i - run);
+      out += '\\';
+      if (escape == 'u') {
+        out += "u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+      } else {
+        out += escape;
+      }
+      run = ++i;
+      continue;
+    }
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < utf8.size() &&
+        (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
+    std::size_t prefix = 0;
+    if (const std::size_t n = utf8Sequence(utf8.substr(i), &prefix)) {
+      i += n;
+      continue;
+    }
+    // One U+FFFD for the bytes that could begin a sequence.
+    out.append(utf8, run, i - run);
+    out += "\xEF\xBF\xBD";
+    i += std::max<std::size_t>(prefix, 1);
+    run = i;
+  }
+  out.append(utf8, run, i - run);
+  out += '"';
+}
+
+void JsonText::separate() {
+  if (m_afterKey) {
+    m_afterKey = false;
+    return;
+  }
+  if (m_first.empty()) return;
+  if (!m_first.back()) m_out += ',';
+  m_first.back() = false;
+}
+
+void JsonText::open(char bracket) {
+  separate();
+  m_out += bracket;
+  m_first.push_back(true);
+}
+
+void JsonText::close(char bracket) {
+  m_out += bracket;
+  m_first.pop_back();
+}
+
+void JsonText::key(std::string_view name) {
+  separate();
+  appendJsonString(m_out, name);
+  m_out += ':';
+  m_afterKey = true;
+}
+
+void JsonText::string(std::string_view utf8) {
+  separate();
+  appendJsonString(m_out, utf8);
+}
+
+void JsonText::integer(std::int64_t value) {
+  separate();
+  m_out += std::to_string(value);
+}
+
+void JsonText::boolean(bool value) {
+  separate();
+  m_out += value ? "true" : "false";
+}
+
+void JsonText::null() {
+  separate();
+  m_out += "null";
+}
+
+void JsonText::raw(std::string_view json) {
+  separate();
+  m_out += json;
+}
+
+std::string summaryJson(const Summary& summary) {
+  std::string out;
+  JsonText json(out);
+  json.beginObject();
+  writeSummaryMembers(json, summary);
+  json.endObject();
+  return out;
+}
+
+namespace {
+
+template <typename Members>
+std::string lineWithId(std::string_view id, Members members) {
+  std::string out;
+  JsonText json(out);
+  json.beginObject();
+  json.key("id");
+  json.raw(id);
+  members(json);
+  json.endObject();
+  return out;
+}
+
+}  // namespace
+
+std::string resultLine(std::string_view id, const Summary& summary) {
+  return lineWithId(id, [&](JsonText& json) { writeSummaryMembers(json, summary); });
+}
+
+std::string errorLine(std::string_view id, std::size_t line, std::string_view message) {
+  return lineWithId(id, [&](JsonText& json) { writeErrorMembers(json, line, message); });
+}
+
+}  // namespace abrivo::frontend
