@@ -97,7 +97,6 @@ constexpr std::array<char, 128> kEscape = [] {
 // on the spot; other sequences go through utf8Sequence.
 void appendJsonString(std::string& out, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out.reserve(out.size() + utf8.size() + 2);
   out += '"';
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
   std::size_t run = 0;  // the first byte not yet appended
