@@ -1,8 +1,8 @@
 #include "frontend/SummaryJson.h"
 
 #include <algorithm>
-#include <array>
 
+#include "frontend/JsonEscape.h"
 #include "frontend/JsonLine.h"
 
 namespace abrivo::frontend {
@@ -71,74 +71,6 @@ void writeSummaryMembers(ValueWriter& out, const Summary& summary) {
 void writeErrorMembers(ValueWriter& out, std::size_t line, std::string_view message) {
   member(out, "line", static_cast<std::int64_t>(line));
   member(out, "error", message);
-}
-
-namespace {
-
-// For each byte below 0x80: 0 when it stands for itself, else the letter of
-// its short escape, or 'u' for \u00XX.
-constexpr std::array<char, 128> kEscape = [] {
-  std::array<char, 128> table{};
-  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
-  table['\b'] = 'b';
-  table['\t'] = 't';
-  table['\n'] = 'n';
-  table['\f'] = 'f';
-  table['\r'] = 'r';
-  table['"'] = '"';
-  table['\\'] = '\\';
-  return table;
-}();
-
-}  // namespace
-
-// Bytes that stand for themselves are appended in runs: plain ASCII, and
-// well-formed three-byte characters (U+1000..U+CFFF, U+E000..U+FFFF) checked
-// on the spot; other sequences go through utf8Sequence.
-void appendJsonString(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-  std::size_t run = 0;  // the first byte not yet appended
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned c = byte(i);
-    if (c < 0x80) {
-      const char escape = kEscape[c];
-      if (escape == 0) {
-        ++i;
-        continue;
-      }
-      out.append(utf8, run, i - run);
-      out += '\\';
-      if (escape == 'u') {
-        out += "u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-      } else {
-        out += escape;
-      }
-      run = ++i;
-      continue;
-    }
-    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < utf8.size() &&
-        (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
-      i += 3;
-      continue;
-    }
-    std::size_t prefix = 0;
-    if (const std::size_t n = utf8Sequence(utf8.substr(i), &prefix)) {
-      i += n;
-      continue;
-    }
-    // One U+FFFD for the bytes that could begin a sequence.
-    out.append(utf8, run, i - run);
-    out += "\xEF\xBF\xBD";
-    i += std::max<std::size_t>(prefix, 1);
-    run = i;
-  }
-  out.append(utf8, run, i - run);
-  out += '"';
 }
 
 void JsonText::separate() {

@@ -77,9 +77,6 @@ class JsonText final : public ValueWriter {
   bool m_afterKey = false;
 };
 
-// A string as a JSON string literal, appended to out.
-void appendJsonString(std::string& out, std::string_view utf8);
-
 // The summary as one JSON object.
 std::string summaryJson(const Summary& summary);
 

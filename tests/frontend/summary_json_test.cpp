@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "frontend/JsonEscape.h"
 #include "frontend/SummaryJson.h"
 
 namespace abrivo::frontend {
@@ -37,48 +35,6 @@ TEST(JsonString, EscapesAsNlohmannDoes) {
     appendJsonString(out, text);
     EXPECT_EQ(out, nlohmannString(text))
         << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-  }
-}
-
-// Random mixtures of what needs escaping, well-formed characters of every
-// size and broken sequences, and arbitrary bytes.
-TEST(JsonString, RandomTextsEscapeAsNlohmannDoes) {
-  const std::vector<std::string> pieces = {"a",
-                                           "Zz ",
-                                           "\"",
-                                           "\\",
-                                           "/",
-                                           "\n",
-                                           "\r\n",
-                                           "\t",
-                                           std::string(1, '\0'),
-                                           "\x1B",
-                                           "\x7F",
-                                           "\xE7\x9A\x84",
-                                           "\xC3\xA9",
-                                           "\xF0\x9F\x98\x80",
-                                           "\xEF\xBF\xBD",
-                                           "\xE4",
-                                           "\xB8",
-                                           "\x80",
-                                           "\xC2",
-                                           "\xED\xA0",
-                                           "\xF4\x8F",
-                                           "\xF0\x90",
-                                           "\xE0\xA0",
-                                           "\xFE"};
-  std::mt19937 rng(24);
-  for (int round = 0; round < 7000; ++round) {
-    std::string text;
-    if (round < 5000) {
-      for (int k = round % 30; k > 0; --k) text += pieces[rng() % pieces.size()];
-    } else {
-      text.resize(static_cast<std::size_t>(round % 50));
-      for (char& c : text) c = static_cast<char>(rng());
-    }
-    std::string out;
-    appendJsonString(out, text);
-    ASSERT_EQ(out, nlohmannString(text)) << "round " << round;
   }
 }
 
