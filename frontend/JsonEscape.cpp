@@ -57,7 +57,6 @@ int sequenceAt(std::string_view text, std::size_t i) {
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
-  out.reserve(out.size() + text.size() + 2);
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet appended
   std::size_t i = 0;
