@@ -510,7 +510,11 @@ int findText(std::string_view t, std::string_view sub, std::optional<int> start,
   if (start && *start > 1) b = static_cast<std::size_t>(*start) - 1;
   if (b >= t.size()) return -1;  // empty region
   if (sub.empty()) return 1;
-  const std::size_t i = Matcher(sub, ignoreCase).first(t, b);
+  // The common case, a short pattern that folding leaves as it is, without
+  // building a Matcher: the search it would make.
+  const std::size_t i = sub.size() <= kShortPattern && !(ignoreCase && hasAsciiLetter(sub))
+                            ? nextExactMatch(t, b, sub)
+                            : Matcher(sub, ignoreCase).first(t, b);
   return i == npos ? -1 : static_cast<int>(i + 1);
 }
 
