@@ -10,7 +10,8 @@ Measures, all of whole abrivo-cli processes:
 - records per second with -j 2, and its ratio to -j 1;
 - single texts of 1 and 10 MiB (GBK, -e gbk): MiB per second of wall time
   and peak memory (resident set) per input byte;
-- start-up: the wall time of a process that summarises a one-line text.
+- start-up: the wall time of a process that summarises a one-line text
+  (beside that of /bin/true, which is what starting any process costs here).
 
     bench/compare_bench.py --before OLD/abrivo-cli --after NEW/abrivo-cli \\
         --corpus zh=zh.jsonl --corpus en=en.jsonl \\
@@ -92,6 +93,8 @@ def main():
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as tiny:
         tiny.write("One line of text.\n")
     commands.append(("start-up", [args.before, tiny.name], [args.after, tiny.name], None))
+    # The start of a process that does nothing, for scale.
+    commands.append(("true", ["/bin/true"], ["/bin/true"], None))
 
     samples = alternate(args.rounds, commands)
     os.unlink(tiny.name)
@@ -123,6 +126,9 @@ def main():
             median(s[2] for s in after) * 1024 / size, "B/B")
     before, after = samples["start-up"]
     add("start-up (one-line text)", median(s[0] for s in before) * 1e3,
+        median(s[0] for s in after) * 1e3, "ms")
+    before, after = samples["true"]
+    add("start-up of /bin/true, for scale", median(s[0] for s in before) * 1e3,
         median(s[0] for s in after) * 1e3, "ms")
 
     def shown(value, unit):

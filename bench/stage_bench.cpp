@@ -19,8 +19,8 @@
 #include "abrivo/internal/Engine.h"
 #include "abrivo/internal/Stages.h"
 #include "abrivo/internal/api/Boundary.h"
-#include "cli/JsonLine.h"
-#include "cli/Record.h"
+#include "frontend/JsonLine.h"
+#include "frontend/SummaryJson.h"
 
 namespace {
 
@@ -94,8 +94,7 @@ void runStages(const abrivo::Request& request, Timer& timer, std::string& json) 
   timer.last = Clock::now();
   const abrivo::Summary summary = abrivo::boundary::readSummary(whole);
   timer.lap(kReadBack);
-  json.clear();
-  abrivo::cli::appendSummaryMembers(json, summary);
+  json = abrivo::frontend::resultLine("0", summary);
   timer.lap(kJsonWrite);
 }
 
@@ -139,12 +138,12 @@ int main(int argc, char** argv) {
         request.article = line;
       } else {
         timer.last = Clock::now();
-        const auto record = abrivo::cli::parseJsonLine(line);
+        const auto record = abrivo::frontend::parseJsonLine(line);
         if (!record) continue;
-        if (const auto* content = abrivo::cli::findMember(*record, "content"))
-          request.article = abrivo::cli::decodeJsonString(content->text);
-        if (const auto* title = abrivo::cli::findMember(*record, "title"))
-          request.title = abrivo::cli::decodeJsonString(title->text);
+        if (const auto* content = abrivo::frontend::findMember(*record, "content"))
+          request.article = abrivo::frontend::decodeJsonString(content->text);
+        if (const auto* title = abrivo::frontend::findMember(*record, "title"))
+          request.title = abrivo::frontend::decodeJsonString(title->text);
         timer.lap(kJsonRead);
       }
       runStages(request, timer, json);

@@ -29,7 +29,6 @@ constexpr std::array<char, 128> kEscape = [] {
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
-  out.reserve(out.size() + text.size() + 2);
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet appended
   std::size_t i = 0;

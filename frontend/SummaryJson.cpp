@@ -96,8 +96,18 @@ void JsonText::close(char bracket) {
 
 void JsonText::key(std::string_view name) {
   separate();
-  appendJsonString(m_out, name);
-  m_out += ':';
+  // Keys are mostly plain names: those go in as they are.
+  const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    m_out += '"';
+    m_out += name;
+    m_out += "\":";
+  } else {
+    appendJsonString(m_out, name);
+    m_out += ':';
+  }
   m_afterKey = true;
 }
 

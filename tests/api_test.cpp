@@ -550,6 +550,13 @@ TEST(ApiResults, LineBreaksOfAnyKindAndNulGiveTheSameResult) {
   EXPECT_EQ(flat(summarise(separated)), flat(summarise(two)));
 }
 
+// Each separator is a line break of its own, next to any other.
+TEST(ApiResults, SeparatorsBesideOtherLineBreaksStayBreaksOfTheirOwn) {
+  EXPECT_EQ(boundary::toEngineText("a\r\u2028b", "t"), "a\r\n\r\nb");
+  EXPECT_EQ(boundary::toEngineText("a\n\u2029\nb", "t"), "a\r\n\r\n\r\nb");
+  EXPECT_EQ(boundary::toEngineText("a\u2028\r\nb", "t"), "a\r\n\r\nb");
+}
+
 TEST(ApiResults, VersionIsTheProjectVersion) {
   EXPECT_EQ(version(), ABRIVO_PROJECT_VERSION);
 }

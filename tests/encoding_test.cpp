@@ -93,7 +93,7 @@ TEST(Encoding, LineBreaksOfLongTexts) {
   for (int round = 0; round < 300; ++round) {
     std::string text;
     for (int k = round; k > 0; --k)
-      text += alphabet[rng() % (round % 3 == 0 ? 6 : 2) + (k % 7 ? 0 : 2)];
+      text += alphabet[(rng() % (round % 3 == 0 ? 6 : 2) + (k % 7 ? 0 : 2)) % 6];
     std::string engine;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\0') continue;

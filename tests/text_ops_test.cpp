@@ -389,6 +389,23 @@ TEST(FindText, AgreesWithAStepWalkOnLongRandomTexts) {
   }
 }
 
+// textSize counts a four-byte sequence as two bytes; its quick check for
+// one looks at sixteen pairs of bytes at a time, so the sequences are put
+// at every offset of long texts.
+TEST(TextSize, CountsFourByteSequencesAsTwoAtAnyOffset) {
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string text(40, 'a');
+    EXPECT_EQ(textSize(text), 40);
+    text.insert(at, "\x81\x30\x81\x30");
+    EXPECT_EQ(textSize(text), 42) << at;
+    text = std::string(at, '\xB5') + "5" + std::string(40, 'x');
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < text.size(); i += charSize(text, i))
+      expected += charSize(text, i) == 4 ? 2 : charSize(text, i);
+    EXPECT_EQ(textSize(text), static_cast<int>(expected)) << at;
+  }
+}
+
 TEST(LongPatterns, FollowTheRulesOfShortOnes) {
   const std::string zhong = gbk("中");  // D6 D0
   const std::string word = "abcdefghijklmnopqrst";

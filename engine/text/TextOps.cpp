@@ -447,15 +447,43 @@ int textSize(std::string_view t) {
   // Only a lead byte followed by a digit can start a four-byte sequence; a
   // text without one is all bytes of two-byte and one-byte characters.
   bool maybe = false;
-  for (std::size_t i = 0; i + 1 < t.size() && !maybe; ++i)
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen pairs at a time: bytes of 0x81 or more, and digits after them.
+  const __m128i lead = _mm_set1_epi8(static_cast<char>(0x81));
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8('9');
+  for (; i + 17 <= t.size() && !maybe; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i + 1));
+    const __m128i isLead = _mm_cmpeq_epi8(_mm_max_epu8(a, lead), a);
+    const __m128i isDigit = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(b, zero), b),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(b, nine), b));
+    maybe = _mm_movemask_epi8(_mm_and_si128(isLead, isDigit)) != 0;
+  }
+#endif
+  for (; i + 1 < t.size() && !maybe; ++i)
     maybe = static_cast<unsigned char>(t[i]) >= 0x81 && t[i + 1] >= '0' && t[i + 1] <= '9';
   if (!maybe) return textLength(t);
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < t.size();) {
+  // Eight bytes all below 0x80 or all of 0x80 or more, from a step, hold no
+  // four-byte sequence (it mixes both); elsewhere the characters are walked.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t fourByte = 0;
+  for (i = 0; i < t.size();) {
+    if (i + 8 <= t.size()) {
+      std::uint64_t block;
+      std::memcpy(&block, t.data() + i, sizeof block);
+      const std::uint64_t high = block & kHigh;
+      if (high == 0 || high == kHigh) {
+        i += 8;
+        continue;
+      }
+    }
     const std::size_t n = charSize(t, i);
-    size += n == 4 ? 2 : n;
+    fourByte += n == 4;
     i += n;
   }
+  const std::size_t size = std::min(t.size(), i) - 2 * fourByte;
   return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
 }
 
@@ -482,7 +510,11 @@ int findText(std::string_view t, std::string_view sub, std::optional<int> start,
   if (start && *start > 1) b = static_cast<std::size_t>(*start) - 1;
   if (b >= t.size()) return -1;  // empty region
   if (sub.empty()) return 1;
-  const std::size_t i = Matcher(sub, ignoreCase).first(t, b);
+  // The common case, a short pattern that folding leaves as it is, without
+  // building a Matcher: the search it would make.
+  const std::size_t i = sub.size() <= kShortPattern && !(ignoreCase && hasAsciiLetter(sub))
+                            ? nextExactMatch(t, b, sub)
+                            : Matcher(sub, ignoreCase).first(t, b);
   return i == npos ? -1 : static_cast<int>(i + 1);
 }
 
