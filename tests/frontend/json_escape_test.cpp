@@ -25,11 +25,12 @@ std::string direct(const std::string& text) {
 }
 
 TEST(JsonEscape, Cases) {
+  constexpr char kControls[] = "controls \x01\b\t\n\f\r\x1F\x7F and NUL \0 end";
   const std::string cases[] = {
       "",
       "plain",
       "quote \" and backslash \\ and slash /",
-      std::string("controls \x01\b\t\n\f\r\x1F\x7F and NUL \0 end", 36),
+      std::string(kControls, sizeof kControls - 1),
       "\xE7\x9A\x84 \xF0\x9F\x98\x80 \xC3\xA9",
       "bad lead \x80 \xFF \xC0\xAF \xF5\x80",
       "broken \xE4\xB8 then \xE4\xB8\xE4\xB8\xAD",
