@@ -5,6 +5,8 @@
 // Tested by tests/sentence_table_test.cpp.
 #include "prepare/SentenceTable.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -57,16 +59,33 @@ void Engine::buildSentenceTable() {
     longPieces += textLength(piece) >= kMinSentenceBytes;
   });
   processEvents();
+  // The distinct long pieces, in order, found through an open-addressing
+  // table of indices into sentences: no allocation per piece.
   std::vector<std::string_view> sentences;
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(longPieces);
+  std::vector<std::size_t> hashes;
+  sentences.reserve(longPieces);
+  hashes.reserve(longPieces);
+  std::size_t capacity = 16;
+  while (capacity < 2 * longPieces) capacity *= 2;
+  std::vector<std::uint32_t> slots(capacity, 0);  // index + 1; 0 is empty
   std::size_t done = 0;
   forEachPiece(m_workText, gbk::kBreakMark, [&](std::string_view piece) {
     if (++done % kRowsBetweenEvents == 0) processEvents();
-    if (textLength(piece) >= kMinSentenceBytes && seen.insert(piece).second)
-      sentences.push_back(piece);
+    if (textLength(piece) < kMinSentenceBytes) return;
+    const std::size_t hash = std::hash<std::string_view>{}(piece);
+    for (std::size_t k = hash & (capacity - 1);; k = (k + 1) & (capacity - 1)) {
+      if (slots[k] == 0) {
+        slots[k] = static_cast<std::uint32_t>(sentences.size() + 1);
+        sentences.push_back(piece);
+        hashes.push_back(hash);
+        return;
+      }
+      const std::size_t i = slots[k] - 1;
+      if (hashes[i] == hash && sentences[i] == piece) return;  // a repeat
+    }
   });
-  std::unordered_set<std::string_view>().swap(seen);
+  std::vector<std::uint32_t>().swap(slots);
+  std::vector<std::size_t>().swap(hashes);
   processEvents();
   m_sentenceTable.reserveRows(sentences.size());
   for (std::size_t i = 0; i < sentences.size(); ++i) {
