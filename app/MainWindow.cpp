@@ -470,7 +470,7 @@ void MainWindow::createReadingActions() {
   m_copyKeywordsAction = new QAction(QStringLiteral("复制关键词"), this);
   m_copyKeywordsAction->setObjectName(QStringLiteral("复制关键词"));
   connect(m_copyKeywordsAction, &QAction::triggered, this,
-          [this] { QGuiApplication::clipboard()->setText(keywordsOf(m_标签3->text())); });
+          [this] { QGuiApplication::clipboard()->setText(copiedKeywords()); });
 
   m_newsAction = new QAction(QStringLiteral("新闻方法"), this);
   m_newsAction->setObjectName(QStringLiteral("新闻方法"));
@@ -485,13 +485,6 @@ void MainWindow::createReadingActions() {
     m_summarySpans.clear();
     showSummarySentences();
   });
-}
-
-QString MainWindow::keywordsOf(const QString& keywordLine) {
-  QString words = keywordLine;
-  const QString prefix = QStringLiteral("关键词：");
-  if (words.startsWith(prefix)) words.remove(0, prefix.size());
-  return words.simplified();
 }
 
 void MainWindow::markSummarySentences(const Summary& summary) {
@@ -559,6 +552,8 @@ void MainWindow::runSummary() {
     summary = boundary::readSummary(m_engine);
   }
   m_标签2->setToolTip(m_标签3->text().trimmed());
+  m_keywords.clear();
+  for (const std::string& keyword : summary.keywords) m_keywords.append(fromUtf8(keyword));
   if (!summary.reason.empty()) setLabelText(m_标签2, controls.标签2, nothingToSummarise(summary));
   markSummarySentences(summary);
 }
@@ -596,6 +591,7 @@ void MainWindow::clearAll() {
   m_标签1->clear();
   setStatusText({});
   setLabelText(m_标签3, m_engine.controls.标签3, {});
+  m_keywords.clear();
 }
 
 void MainWindow::loadSample2() {
@@ -690,7 +686,7 @@ void MainWindow::showContextMenu(QPlainTextEdit* box, QAction* extra, const QPoi
     menu->addAction(m_markAction);
     menu->addAction(extra);
   } else {
-    m_copyKeywordsAction->setEnabled(!keywordsOf(m_标签3->text()).isEmpty());
+    m_copyKeywordsAction->setEnabled(!m_keywords.isEmpty());
     menu->addAction(m_copyKeywordsAction);
     menu->addAction(extra);
     menu->addSeparator();

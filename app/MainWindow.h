@@ -115,7 +115,8 @@ class MainWindow : public QMainWindow {
   void markSummarySentences(const Summary& summary);
   Summary runNewsMethod();
   void showSummarySentences();
-  static QString keywordsOf(const QString& keywordLine);
+  // The last run's keywords, space-separated; empty once cleared.
+  QString copiedKeywords() const { return m_keywords.join(u' '); }
   void loadDefaultTexts();
   // The engine's processEventsHook.
   void dispatchPendingEvents();
@@ -145,6 +146,7 @@ class MainWindow : public QMainWindow {
   QAction* m_newsAction = nullptr;          // 新闻方法, in the output box's menu
   bool m_newsRunning = false;               // a run of the news method is under way
   QList<TextSpan> m_summarySpans;
+  QStringList m_keywords;  // of the last run, as the keyword line shows them
   bool m_applyingPalette = false;
 
   QLineEdit* m_标题框 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <abrivo/abrivo.h>
 
+#include <atomic>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -84,11 +85,17 @@ struct Job {
 // this thread writes the results in input order.
 int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const Options& o,
                 std::size_t threads) {
-  frontend::InOrderRunner<Job> runner(threads, [&o](Job& job) {
+  // Set when the batch ends early (a write error): the records in flight are
+  // cancelled rather than finished.
+  std::atomic<bool> ending{false};
+  frontend::InOrderRunner<Job> runner(threads, [&o, &ending](Job& job) {
     try {
-      job.result = processRecordLine(job.line, job.lineNumber, defaultsOf(o));
+      job.result = processRecordLine(job.line, job.lineNumber, defaultsOf(o),
+                                     [&ending] { return ending.load(std::memory_order_relaxed); });
     } catch (const std::bad_alloc&) {
       job.result = frontend::errorLine(kNullId, job.lineNumber, "out of memory");
+    } catch (const abrivo::Cancelled&) {
+      // Nothing more is written.
     }
     std::string().swap(job.line);
   });
@@ -123,15 +130,17 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
   // Stops the runner and the reader however this function is left, the
   // reader too while it waits for input that may never come.
   struct Stopper {
+    std::atomic<bool>& ending;
     frontend::InOrderRunner<Job>& runner;
     LineReader& reader;
     std::thread& thread;
     ~Stopper() {
+      ending = true;
       runner.stop();
       reader.stop();
       thread.join();
     }
-  } stopper{runner, reader, readerThread};
+  } stopper{ending, runner, reader, readerThread};
 
   while (std::optional<Job> job = runner.pop()) {
     if (job->result && !writeLine(out, std::move(*job->result))) return reportWriteError(err);
@@ -144,13 +153,15 @@ int runParallel(LineReader& reader, std::ostream& out, std::ostream& err, const 
 }  // namespace
 
 std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
-                                             const frontend::RecordDefaults& defaults) {
+                                             const frontend::RecordDefaults& defaults,
+                                             const std::function<bool()>& cancelled) {
   if (isBlank(line)) return std::nullopt;
   std::string id(kNullId);
   try {
     frontend::RecordLine record = frontend::readRecordLine(line, defaults);
     id = std::move(record.id);
     if (!record.request) return frontend::errorLine(id, lineNumber, record.error);
+    record.request->cancelled = cancelled;
     try {
       return frontend::resultLine(id, abrivo::summarise(*record.request));
     } catch (const std::invalid_argument& e) {

@@ -9,6 +9,7 @@
 // Blank lines are skipped (and counted). Input and output are UTF-8.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,9 +22,11 @@ namespace abrivo::cli {
 
 // The result line for input line number lineNumber, without its newline;
 // nullopt for a blank line. defaults apply to records without a length mode
-// or method of their own.
+// or method of their own. cancelled, when given, is asked during the run, and
+// a true answer ends it with abrivo::Cancelled.
 std::optional<std::string> processRecordLine(std::string_view line, std::size_t lineNumber,
-                                             const frontend::RecordDefaults& defaults = {});
+                                             const frontend::RecordDefaults& defaults = {},
+                                             const std::function<bool()>& cancelled = {});
 
 // Reads records line by line until the end of in and writes each result as
 // soon as it and every result before it are made, each line with its newline

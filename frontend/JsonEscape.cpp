@@ -1,8 +1,10 @@
 // Tested by tests/frontend/json_escape_test.cpp against nlohmann::json's dump.
 #include "frontend/JsonEscape.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
+
+#include "frontend/JsonLine.h"
 
 namespace abrivo::frontend {
 namespace {
@@ -23,36 +25,6 @@ constexpr std::array<char, 128> kEscape = [] {
   table['\\'] = '\\';
   return table;
 }();
-
-// The size of the well-formed UTF-8 sequence at text[i] (lead byte 0x80 or
-// more), or, negated, how many bytes make the longest start of one there
-// before a byte that cannot follow (0 when the lead byte itself cannot
-// start a sequence, the size reached when the text ends first).
-int sequenceAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  int size = 0;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  for (int k = 1; k < size; ++k) {
-    if (i + k >= text.size()) return -k;
-    const unsigned b = byte(i + k);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return -k;
-  }
-  return size;
-}
 
 }  // namespace
 
@@ -88,21 +60,18 @@ void appendJsonString(std::string& out, std::string_view text) {
       i += 3;
       continue;
     }
-    const int size = sequenceAt(text, i);
+    std::size_t prefix = 0;
+    const std::size_t size = utf8Sequence(text.substr(i), &prefix);
     if (size > 0) {
-      i += static_cast<std::size_t>(size);
+      i += size;
       continue;
     }
+    // One replacement for a bad lead byte, or for the start of a sequence
+    // up to the byte that broke it (read again as the start of what
+    // follows) or to the end of the text.
     out.append(text, run, i - run);
     out.append(kReplacement);
-    if (i + static_cast<std::size_t>(-size) >= text.size() && size < 0) {
-      // The text ends inside the sequence: one replacement for all of it.
-      run = i = text.size();
-      break;
-    }
-    // A bad lead byte goes; after a good start, the byte that broke it is
-    // read again as the start of what follows.
-    i += size == 0 ? 1 : static_cast<std::size_t>(-size);
+    i += std::max<std::size_t>(prefix, 1);
     run = i;
   }
   out.append(text, run, i - run);

@@ -52,9 +52,7 @@ bool isGoodRecord(const Json& record) {
   const auto title = record.find("title");
   if (title != record.end() && !title->is_string()) return false;
   const auto method = record.find("method");
-  if (method != record.end() &&
-      !(method->is_string() && (*method == "classic" || *method == "news")))
-    return false;
+  if (method != record.end() && *method != "classic" && *method != "news") return false;
   // Compared in the number's own type: a large unsigned value must not wrap
   // around.
   const auto integerIn = [](const Json& v, std::int64_t low, std::int64_t high) {

@@ -543,6 +543,11 @@ TEST(ApiResults, LineBreaksOfAnyKindAndNulGiveTheSameResult) {
     EXPECT_EQ(flat(summarise(nul)), expected);
     EXPECT_EQ(flat(summarise(separators)), expected);
   }
+  // Each separator is a break of its own, also after a CR.
+  Request two = sampleRequest(1), separated = two;
+  two.article = "The first tree.\n\nThe second tree.";
+  separated.article = "The first tree.\r\u2028The second tree.";
+  EXPECT_EQ(flat(summarise(separated)), flat(summarise(two)));
 }
 
 // Each separator is a line break of its own, next to any other.

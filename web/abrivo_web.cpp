@@ -64,7 +64,8 @@ extern "C" {
 // included) at the length list's index length (-1..3), with the news method
 // when news is non-zero. With progress non-zero, each progress text reaches
 // Module.onProgress. Returns the result as JSON, valid until the next call:
-// the Summary's fields, or {"error": kind, "message": text}.
+// the Summary as abrivo-cli -f json writes it, or {"error": kind, "message":
+// text}.
 EMSCRIPTEN_KEEPALIVE const char* abrivo_web_summarise(const char* title, int titleSize,
                                                       const char* article, int articleSize,
                                                       int length, int progress, int news) {

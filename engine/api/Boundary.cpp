@@ -59,9 +59,7 @@ std::optional<std::string> separatorsAsLineBreaks(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const std::string_view rest = utf8.substr(i);
     if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
-      // A whole line break of its own: a lone "\n" would join a CR just
-      // before it into one break.
-      out += "\r\n";
+      out += "\r\n";  // a break of its own, never joined to a CR before it
       i += 2;
     } else {
       out += utf8[i];

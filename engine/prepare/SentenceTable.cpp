@@ -52,8 +52,14 @@ void Engine::buildSentenceTable() {
   // occurrence only, which is what blanking the repeats among all pieces
   // gives. A text of many tiny pieces (a run of spaces) costs nothing for
   // them.
+  std::size_t longPieces = 0;
+  forEachPiece(m_workText, gbk::kBreakMark, [&](std::string_view piece) {
+    longPieces += textLength(piece) >= kMinSentenceBytes;
+  });
+  processEvents();
   std::vector<std::string_view> sentences;
   std::unordered_set<std::string_view> seen;
+  seen.reserve(longPieces);
   std::size_t done = 0;
   forEachPiece(m_workText, gbk::kBreakMark, [&](std::string_view piece) {
     if (++done % kRowsBetweenEvents == 0) processEvents();

@@ -8,6 +8,8 @@ with the keywords, the term and sentence tables and the status line:
     >>> s = abrivo.summarise(article, title="Headline", length=1)
     >>> print(s.summary, s.status, s.keywords)
     >>> s.to_dict()        # the JSON object of abrivo-cli -f json
+    >>> abrivo.summarise(article, method="news")   # the news method
+    >>> abrivo.summarise("12345").reason           # why there is no summary
 
 summarise_many runs a stream of records shaped like the lines of
 abrivo-cli --jsonl on worker threads and yields the results in input order:

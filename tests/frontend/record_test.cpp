@@ -106,5 +106,31 @@ TEST(RecordRules, AcceptedRecordsSetTheRequest) {
   EXPECT_EQ(request.chars, INT_MAX);
 }
 
+TEST(RecordLines, IdRequestOrError) {
+  const struct {
+    std::string line, id, error;
+  } table[] = {
+      {R"({"id": [1, 2], "content": "a"})", "[1,2]", ""},
+      {R"({"content": "a"})", "null", ""},
+      {R"({"id": "x", "content": 5})", "\"x\"", "\"content\" is not a string"},
+      {R"({"id": "x", "content": "a")", "null", "not valid JSON (at byte 26)"},
+      {R"(["id", "content"])", "null", "the record is not a JSON object"},
+      {std::string(600, '[') + std::string(600, ']'), "null",
+       "the record is nested more than 512 levels deep"},
+  };
+  for (const auto& row : table) {
+    const RecordLine record = readRecordLine(row.line, {});
+    EXPECT_EQ(record.id, row.id) << row.line;
+    EXPECT_EQ(record.error, row.error) << row.line;
+    EXPECT_EQ(record.request.has_value(), row.error.empty()) << row.line;
+  }
+  const RecordLine news = readRecordLine(R"({"content": "\u4e2d", "chars": 3, "method": "news"})",
+                                         {Length::sentences(1)});
+  ASSERT_TRUE(news.request);
+  EXPECT_EQ(news.request->article, "中");
+  EXPECT_EQ(news.request->chars, 3);
+  EXPECT_EQ(news.request->method, Method::News);
+}
+
 }  // namespace
 }  // namespace abrivo::frontend

@@ -20,6 +20,7 @@ class ProgramTest : public QObject {
   void opensTheFileItIsGiven();
   void options_data();
   void options();
+  void closingDuringARunEndsTheProgram_data();
   void closingDuringARunEndsTheProgram();
 
  private:
@@ -129,10 +130,17 @@ void ProgramTest::options() {
   if (exitCode != 0) QVERIFY(!program.readAllStandardError().isEmpty());
 }
 
+void ProgramTest::closingDuringARunEndsTheProgram_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::newRow("classic method") << QStringList();
+  QTest::newRow("news method") << QStringList{u"news"_s};
+}
+
 void ProgramTest::closingDuringARunEndsTheProgram() {
+  QFETCH(QStringList, arguments);
   QProcess program;
   program.setProcessEnvironment(offscreen());
-  program.start(QStringLiteral(ABRIVO_CLOSE_DURING_RUN), QStringList());
+  program.start(QStringLiteral(ABRIVO_CLOSE_DURING_RUN), arguments);
   QVERIFY(program.waitForFinished(60000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);
