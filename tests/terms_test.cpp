@@ -10,8 +10,8 @@
 #include "abrivo/internal/terms/ChineseTerms.h"
 #include "abrivo/internal/terms/EnglishTerms.h"
 #include "abrivo/internal/terms/RowOrdering.h"
-#include "reference/CharArray.h"
 #include "abrivo/internal/text/TextOps.h"
+#include "reference/CharArray.h"
 #include "support/Gbk.h"
 
 namespace abrivo {
