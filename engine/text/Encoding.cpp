@@ -222,8 +222,12 @@ std::size_t copyAscii(std::string_view in, std::size_t i, std::size_t end, char*
   return i;
 }
 
-std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+// Converts in piece by piece, appending to out: ASCII is copied here, and
+// step(i, w) writes the character that starts at in[i] through w and returns
+// its size in the input, or 0 where the input cannot be converted. Returns
+// how much of in was converted.
+template <typename Step>
+std::size_t convertPieces(std::string_view in, std::string& out, Step step) {
   std::size_t used = out.size();
   std::size_t i = 0;
   while (i < in.size()) {
@@ -232,34 +236,17 @@ std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
     char* const start = out.data() + used;
     char* w = start;
     while (i < end) {
-      const unsigned b0 = byte(i);
-      if (b0 < 0x80) {
-        *w++ = static_cast<char>(b0);
-        ++i;
-        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
+      if (static_cast<unsigned char>(in[i]) < 0x80) {
+        *w++ = in[i++];
+        if (i < end && static_cast<unsigned char>(in[i]) < 0x80) i = copyAscii(in, i, end, w);
         continue;
       }
-      if (b0 != 0x80 && b0 != 0xFF && i + 1 < in.size()) {
-        const unsigned b1 = byte(i + 1);
-        if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) {
-          const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
-          if (c >= 0x800 && c < 0x10000) {
-            w[0] = static_cast<char>(0xE0 | c >> 12);
-            w[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            w[2] = static_cast<char>(0x80 | (c & 0x3F));
-            w += 3;
-            i += 2;
-            continue;
-          }
-        }
-      }
-      const Decoded d = decodeGb18030At(in, i);
-      if (d.size == 0) {
+      const std::size_t size = step(i, w);
+      if (size == 0) {
         out.resize(used + static_cast<std::size_t>(w - start));
         return i;
       }
-      w += writeUtf8(d.codePoint, w);
-      i += d.size;
+      i += size;
     }
     used += static_cast<std::size_t>(w - start);
     out.resize(used);
@@ -267,52 +254,54 @@ std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
   return i;
 }
 
-std::size_t utf8ToGb18030Into(std::string_view in, std::string& out) {
+std::size_t gb18030ToUtf8Into(std::string_view in, std::string& out) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
-  std::size_t used = out.size();
-  std::size_t i = 0;
-  while (i < in.size()) {
-    const std::size_t end = std::min(in.size(), i + kPiece);
-    out.resize(used + 2 * (end - i) + 4);
-    char* const start = out.data() + used;
-    char* w = start;
-    while (i < end) {
-      const unsigned b0 = byte(i);
-      if (b0 < 0x80) {
-        *w++ = static_cast<char>(b0);
-        ++i;
-        if (i < end && byte(i) < 0x80) i = copyAscii(in, i, end, w);
-        continue;
-      }
-      // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
-      // no surrogate.
-      if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < in.size()) {
-        const unsigned b1 = byte(i + 1);
-        const unsigned b2 = byte(i + 2);
-        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-          const std::uint32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
-          if (const std::uint16_t code = kEncode2[c]) {
-            w[0] = static_cast<char>(code >> 8);
-            w[1] = static_cast<char>(code & 0xFF);
-            w += 2;
-            i += 3;
-            continue;
-          }
+  return convertPieces(in, out, [&](std::size_t i, char*& w) -> std::size_t {
+    const unsigned b0 = byte(i);
+    if (b0 != 0x80 && b0 != 0xFF && i + 1 < in.size()) {
+      const unsigned b1 = byte(i + 1);
+      if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) {
+        const std::uint32_t c = kDecode2[(b0 - 0x81) * 191 + (b1 - 0x40)];
+        if (c >= 0x800 && c < 0x10000) {
+          w[0] = static_cast<char>(0xE0 | c >> 12);
+          w[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          w[2] = static_cast<char>(0x80 | (c & 0x3F));
+          w += 3;
+          return 2;
         }
       }
-      const std::size_t size = utf8SequenceAt(in, i);
-      const std::size_t written = size == 0 ? 0 : writeGb18030(utf8CodePoint(in, i, size), w);
-      if (written == 0) {
-        out.resize(used + static_cast<std::size_t>(w - start));
-        return i;
-      }
-      w += written;
-      i += size;
     }
-    used += static_cast<std::size_t>(w - start);
-    out.resize(used);
-  }
-  return i;
+    const Decoded d = decodeGb18030At(in, i);
+    if (d.size != 0) w += writeUtf8(d.codePoint, w);
+    return d.size;
+  });
+}
+
+std::size_t utf8ToGb18030Into(std::string_view in, std::string& out) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+  return convertPieces(in, out, [&](std::size_t i, char*& w) -> std::size_t {
+    const unsigned b0 = byte(i);
+    // Three bytes of U+1000..U+CFFF or U+E000..U+FFFF: no overlong form,
+    // no surrogate.
+    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < in.size()) {
+      const unsigned b1 = byte(i + 1);
+      const unsigned b2 = byte(i + 2);
+      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+        const std::uint32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+        if (const std::uint16_t code = kEncode2[c]) {
+          w[0] = static_cast<char>(code >> 8);
+          w[1] = static_cast<char>(code & 0xFF);
+          w += 2;
+          return 3;
+        }
+      }
+    }
+    const std::size_t size = utf8SequenceAt(in, i);
+    const std::size_t written = size == 0 ? 0 : writeGb18030(utf8CodePoint(in, i, size), w);
+    if (written == 0) return 0;
+    w += written;
+    return size;
+  });
 }
 
 using Into = std::size_t (*)(std::string_view, std::string&);
